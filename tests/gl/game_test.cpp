@@ -27,68 +27,12 @@
 
 namespace {
 
-class Game : public GameTest {
+class Game : public PlayTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        skipHelpAtStart();  // these tests play on the bare game screen
+        PlayTest::SetUp();
         runFrames(50);  // the page and palette are built and the tubes have grown in
-    }
-
-    // Where a node shows on screen: the projected middle of its triangles, as
-    // recorded by the last draw.
-    static std::pair<int, int> screenPointOf(const SceneNode& node) {
-        GLdouble projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        double sumX = 0, sumY = 0;
-        int count = 0;
-        for (const SubMesh* mesh : node.subMeshes) {
-            for (int v = 0; v < 3 * mesh->triangleCount; ++v) {
-                float p[3];
-                std::memcpy(p, reinterpret_cast<const char*>(mesh->positions) + 12 * v, 12);
-                GLdouble x, y, z;
-                gluProject(p[0], p[1], p[2], mesh->modelView, projection, viewport, &x, &y, &z);
-                sumX += x;
-                sumY += y;
-                ++count;
-            }
-        }
-        EXPECT_GT(count, 0);
-        return {int(sumX / count), display->height - int(sumY / count)};
-    }
-
-    void moveMouseTo(int x, int y) {
-        SDL_Event motion = {};
-        motion.type = SDL_MOUSEMOTION;
-        motion.motion.x = Uint16(x);
-        motion.motion.y = Uint16(y);
-        SDL_PushEvent(&motion);
-        runFrames(1);  // the pick at the end of this frame finds what is under the mouse
-    }
-
-    static void pushButtonPress() {
-        for (Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
-            SDL_Event button = {};
-            button.type = type;
-            button.button.button = SDL_BUTTON_LEFT;
-            SDL_PushEvent(&button);
-        }
-    }
-
-    void click(const SceneNode& node) {
-        auto [x, y] = screenPointOf(node);
-        moveMouseTo(x, y);
-        pushButtonPress();
-        runFrames(1);
-    }
-
-    void pressKey(SDLKey key) {
-        SDL_Event event = {};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-        runFrames(3);  // the key, the page build, the palette build
     }
 
     static std::vector<SceneNode*> regions() { return pageNode->children.front()->children; }

@@ -60,6 +60,10 @@ Byte3 toBytes(const Rgb& colour) {
 
 class InterfaceContent : public GameTest {
 protected:
+    void SetUp() override {
+        skipHelpAtStart();
+        GameTest::SetUp();
+    }
     // The game's quit ends as soon as one root is torn down, which can leave
     // nodes of the other root alive, holding the archive and textures of a
     // context that is gone: take the test's nodes down first.

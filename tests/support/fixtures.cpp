@@ -1,17 +1,22 @@
 #include "support/fixtures.h"
 
+#include "app/display.h"
 #include "app/game_loop.h"
 #include "app/input.h"
 #include "app/ticks.h"
 #include "game/page_catalogue.h"
 #include "game/progress_book.h"
+#include "resources/sub_mesh.h"
 #include "scene/scene_node.h"
+#include "settings/settings_file.h"
 
+#include <GL/glu.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -132,7 +137,66 @@ void addModel(std::vector<PakWriterEntry>& entries, const std::string& name, Mes
     entries.push_back({name, writeModel({mesh})});
 }
 
+// A picture in the x-z plane at depth y, facing the viewer under the usual
+// -90 degree turn, as the dialogs' models lie.
+MeshSpec facingPicture(float x0, float z0, float x1, float z1, float y, const std::string& texture,
+                       bool transparent) {
+    MeshSpec quad;
+    quad.textureName = texture;
+    quad.material.transparent = transparent;
+    const float normal[3] = {0, -1, 0};
+    const float a[3] = {x0, y, z0}, b[3] = {x1, y, z0}, c[3] = {x1, y, z1}, d[3] = {x0, y, z1};
+    const float ua[2] = {0, 1}, ub[2] = {1, 1}, uc[2] = {1, 0}, ud[2] = {0, 0};
+    quad.addTriangle(a, b, c, ua, ub, uc, normal);
+    quad.addTriangle(a, c, d, ua, uc, ud, normal);
+    return quad;
+}
+
+MeshSpec centredPicture(float halfWidth, float halfHeight, const std::string& texture) {
+    return facingPicture(-halfWidth, -halfHeight, halfWidth, halfHeight, 0, texture, true);
+}
+
 }  // namespace
+
+void writeDialogArchives() {
+    std::vector<PakWriterEntry> shared{{"paper", solidPng(4, 4, 250, 246, 236)},
+                                       {"dim", solidPng(4, 4, 20, 24, 40, 140)}};
+    addModel(shared, "dialog_background", centredPicture(3.9f, 2.9f, "paper"));
+    addModel(shared, "menu_dialog", centredPicture(4.6f, 3.4f, "paper"));
+    addModel(shared, "colors_dialog", centredPicture(6.6f, 4.5f, "paper"));
+    addModel(shared, "help_dialog", centredPicture(7.0f, 4.0f, "paper"));
+    addModel(shared, "menu_alpha", facingPicture(-40, -15, 40, 15, -71.5f, "dim", true));
+    addModel(shared, "help_select", centredPicture(2.2f, 1.5f, "paper"));
+    for (const char* widget : {"checked", "unchecked"})
+        addModel(shared, widget, centredPicture(0.25f, 0.25f, "paper"));
+    for (const char* widget : {"setup_lang_en", "setup_lang_de", "setup_lang_es", "setup_lang_ru",
+                               "setup_lang_fr", "setup_lang_cursor"}) {
+        addModel(shared, widget, centredPicture(0.5f, 0.3f, "paper"));
+    }
+    for (const char* widget : {"button_close", "button_facebook", "button_twitter"})
+        addModel(shared, widget, centredPicture(0.4f, 0.3f, "paper"));
+    for (const char* widget : {"help_mode1", "help_mode2", "help_mode3"})
+        addModel(shared, widget, centredPicture(2.0f, 1.2f, "paper"));
+    addModel(shared, "about", facingPicture(-3, 0.6f, 3, 2.7f, -0.1f, "paper", true));
+    addModel(shared, "help_tile1", facingPicture(1.2f, -3.8f, 3.8f, -2.1f, 0, "paper", true));
+    addModel(shared, "help_tile2", facingPicture(4.1f, -3.8f, 6.7f, -2.1f, 0, "paper", true));
+    writePakFile("langall.pak", shared);
+
+    for (const char* archive :
+         {"langen.pak", "langde.pak", "langes.pak", "langru.pak", "langfr.pak"}) {
+        std::vector<PakWriterEntry> captions{{"ink", solidPng(4, 4, 46, 50, 82)}};
+        for (const char* caption :
+             {"menu_exit", "menu_clear", "menu_clearall", "setup", "help", "text_void"}) {
+            addModel(captions, caption, facingPicture(-2, 2, 2, 2.5f, -0.1f, "ink", true));
+        }
+        for (const char* button : {"button_ok", "button_cancel", "button_close",
+                                   "setup_button_about", "setup_button_clearall"}) {
+            addModel(captions, button, centredPicture(0.45f, 0.3f, "ink"));
+        }
+        addModel(captions, "help_bg", facingPicture(-9, 4.2f, 9, 6.8f, 0, "ink", true));
+        writePakFile(archive, captions);
+    }
+}
 
 void writeInterfaceArchive() {
     std::vector<PakWriterEntry> entries{{"white", solidPng(4, 4, 255, 255, 255)}};
@@ -177,6 +241,14 @@ void writeInterfaceArchive() {
     addModel(entries, "kist_ruchka", rectangleMesh(0, 0, 0.2f, 2, 0, "white"));
     addModel(entries, "kist_vors_color", rectangleMesh(0, 0, 0.2f, 0.5f, 0, "white"));
     entries.push_back({"list_nums_nodigits", writeModel({})});
+    // The colours dialog: two swatches and a palette of two plain colours.
+    entries.push_back({"orange", solidPng(4, 4, 230, 120, 40)});
+    entries.push_back({"teal", solidPng(4, 4, 30, 150, 160)});
+    addModel(entries, "color_const", facingPicture(-5.6f, 2, -3.4f, 3.6f, -0.2f, "white", true));
+    addModel(entries, "color_hover", facingPicture(-3.1f, 2, -0.9f, 3.6f, -0.2f, "white", true));
+    addModel(entries, "palitra_gradient",
+             facingPicture(-5.6f, -3.6f, 2.6f, 1.4f, -0.2f, "orange", true));
+    addModel(entries, "palitra_colors", facingPicture(3, -3.6f, 5.6f, 1.4f, -0.2f, "teal", true));
     writePakFile("interface.pak", entries);
 }
 
@@ -212,6 +284,7 @@ void GameTest::SetUp() {
     writeSoundArchives();
     writeInterfaceArchive();
     writePageArchives();
+    writeDialogArchives();
     // The game saves its settings when it quits: keep them in the test's folder.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     hadDataHome_ = dataHome != nullptr;
@@ -249,6 +322,83 @@ void GameTest::runFrames(int count) {
         runLoopIteration();
 }
 
+void GameTest::skipHelpAtStart() const {
+    ProgressBook settings;
+    settings.showHelpAtStart = false;
+    ASSERT_TRUE(saveProgressBook(settings, settingsFile()));
+}
+
 std::string GameTest::settingsFile() const {
     return folder_.path() + "/quillmark-nimbletint-cfg";
+}
+
+std::pair<int, int> PlayTest::screenPointOf(const SceneNode& node) {
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    for (const SubMesh* mesh : node.subMeshes) {
+        for (int v = 0; v < 3 * mesh->triangleCount; ++v) {
+            float p[3];
+            std::memcpy(p, reinterpret_cast<const char*>(mesh->positions) + 12 * v, 12);
+            GLdouble x, y, z;
+            gluProject(p[0], p[1], p[2], mesh->modelView, projection, viewport, &x, &y, &z);
+            sumX += x;
+            sumY += y;
+            ++count;
+        }
+    }
+    EXPECT_GT(count, 0);
+    if (count == 0)
+        return {0, 0};
+    return {int(sumX / count), display->height - int(sumY / count)};
+}
+
+void PlayTest::moveMouseTo(int x, int y) {
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = Uint16(x);
+    motion.motion.y = Uint16(y);
+    SDL_PushEvent(&motion);
+    runFrames(1);
+}
+
+void PlayTest::moveMouseOnto(const SceneNode& node) {
+    auto [x, y] = screenPointOf(node);
+    moveMouseTo(x, y);
+}
+
+void PlayTest::pushButtonDown() {
+    SDL_Event button = {};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&button);
+}
+
+void PlayTest::pushButtonUp() {
+    SDL_Event button = {};
+    button.type = SDL_MOUSEBUTTONUP;
+    button.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&button);
+}
+
+void PlayTest::pushButtonPress() {
+    pushButtonDown();
+    pushButtonUp();
+}
+
+void PlayTest::click(const SceneNode& node) {
+    moveMouseOnto(node);
+    pushButtonPress();
+    runFrames(1);
+}
+
+void PlayTest::pressKey(SDLKey key) {
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+    runFrames(3);
 }

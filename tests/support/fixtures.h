@@ -3,10 +3,12 @@
 #include "scene/rgb.h"
 #include "writers/pak_writer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Readable colours in test failures.
@@ -50,8 +52,12 @@ void writeSoundArchives();
 // the art.
 void writeInterfaceArchive();
 void writePageArchives();
+// "langall.pak" and the five language archives: every dialog picture as a
+// small transparent card centred where its widget sits.
+void writeDialogArchives();
 
 struct ProgressBook;
+struct SceneNode;
 
 // The progress book's per-page lists are parallel to its page ids.
 void expectParallelPageLists(const ProgressBook& book);
@@ -68,6 +74,9 @@ protected:
     void runFrames(int count);
     // The settings file the game reads at start-up and writes at quit.
     std::string settingsFile() const;
+    // A settings file of a player who has turned the help screen off, for
+    // tests that play on the bare game screen; written before SetUp.
+    void skipHelpAtStart() const;
 
     InTempFolder folder_;
 
@@ -81,4 +90,24 @@ private:
 class EngineTest : public GameTest {
 protected:
     void startUp() override;
+};
+
+// A game test that plays through SDL's event queue like a player: mouse
+// moves, clicks on what a node shows, and key presses.
+class PlayTest : public GameTest {
+protected:
+    // Where a node shows on screen: the projected middle of its triangles, as
+    // recorded by the last draw.
+    static std::pair<int, int> screenPointOf(const SceneNode& node);
+    // Moves the mouse and runs a frame, whose pick finds what is under it.
+    void moveMouseTo(int x, int y);
+    void moveMouseOnto(const SceneNode& node);
+    static void pushButtonDown();
+    static void pushButtonUp();
+    // Down and up within one frame.
+    static void pushButtonPress();
+    // Moves onto the node, then presses and releases within the next frame.
+    void click(const SceneNode& node);
+    // Pushes a key press and runs three frames (the key, a page build, a palette build).
+    void pressKey(SDLKey key);
 };

@@ -1,0 +1,501 @@
+// The dialogs played through the real start-up, frame loop and SDL's event
+// queue, on stand-in archives where every widget is a small card at its
+// place: opening, refusing early clicks, closing and releasing, and what
+// each dialog's buttons do to the game.
+
+#include "app/game_loop.h"
+#include "app/input.h"
+#include "audio/sound_mixer.h"
+#include "game/game_screen.h"
+#include "game/palette.h"
+#include "game/progress_book.h"
+#include "platform/web_browser.h"
+#include "scene/draw_pass.h"
+#include "scene/scene_node.h"
+#include "support/fixtures.h"
+#include "ui/dialog_flags.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameMs = 16;
+
+class Dialogs : public PlayTest {
+protected:
+    void SetUp() override {
+        if (!helpAtStart_)
+            skipHelpAtStart();
+        PlayTest::SetUp();
+        runFrames(50);  // the page, the palette and the buttons are in place
+    }
+
+    void waitMs(int milliseconds) { runFrames(milliseconds / kFrameMs + 1); }
+
+    // The newest dialog root that is not going.
+    static SceneNode* topRoot() {
+        for (auto it = dialogHost->children.rbegin(); it != dialogHost->children.rend(); ++it) {
+            if (!(*it)->releaseRequested)
+                return *it;
+        }
+        return nullptr;
+    }
+    static std::vector<SceneNode*> panelsOf(const SceneNode* root) {
+        std::vector<SceneNode*> panels;
+        for (SceneNode* child : root->children) {
+            if (child->scaleChildren)
+                panels.push_back(child);
+        }
+        return panels;
+    }
+    static SceneNode* panelOf(const SceneNode* root) { return panelsOf(root).back(); }
+    // The widget placed at (x, z) on its panel; the checked half of a check box
+    // is the later of the two.
+    static SceneNode* widgetAt(const SceneNode* panel, double x, double z) {
+        SceneNode* found = nullptr;
+        for (SceneNode* child : panel->children) {
+            if (child->transform.position[0] == x && child->transform.position[2] == z)
+                found = found == nullptr ? child : found;
+        }
+        EXPECT_NE(found, nullptr) << "no widget at " << x << ", " << z;
+        return found;
+    }
+    static SceneNode* controls() { return pictureRoot->children[1]; }
+    static SceneNode* menuButton() { return controls()->children[2]; }
+    static SceneNode* offeredButtonAt(double x) {
+        for (SceneNode* button : controls()->children) {
+            if (button->transform.position[0] == x && !button->releaseRequested)
+                return button;
+        }
+        return nullptr;
+    }
+    static SceneNode* tube(int32_t paint) {
+        return paletteNode->children[size_t(paint)]->children.back();
+    }
+    static std::vector<SceneNode*> regions() { return pageNode->children.front()->children; }
+    static int32_t elementOf(const SceneNode* region) {
+        return region->animator.running.front().i1;
+    }
+    static int32_t paintOf(const SceneNode* region) { return region->animator.running.front().i2; }
+
+    SceneNode* openSettingsMenuAndWait() {
+        click(*menuButton());
+        waitMs(200);
+        EXPECT_TRUE(dialogOpen);
+        return topRoot();
+    }
+
+    bool helpAtStart_ = false;
+};
+
+// Settings menu widgets (panel frame).
+constexpr double kCheckBoxX = -3.202;
+constexpr double kNumbersBoxZ = 2.272, kHardBoxZ = 1.589, kSoundBoxZ = 0.924, kMusicBoxZ = 0.292;
+
+TEST_F(Dialogs, ExitDialogRefusesEarlyClicksThenClosesAndIsReleasedAfterHalfASecond) {
+    pressKey(SDLK_ESCAPE);  // Escape on the bare game screen asks first
+    SceneNode* root = topRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(dialogOpen);
+    SceneNode* cancel = widgetAt(panelOf(root), 1.696, -1.633);
+
+    click(*cancel);  // within the first 150 ms of the pop-in
+    EXPECT_TRUE(dialogOpen);
+    EXPECT_TRUE(dialogBusy);
+
+    waitMs(150);
+    click(*cancel);
+    EXPECT_FALSE(dialogOpen);
+    runFrames(1);
+    EXPECT_TRUE(dialogBusy);  // the panel pops out; nothing takes clicks
+
+    click(*cancel);  // during the closing animation: nothing happens
+    EXPECT_FALSE(dialogOpen);
+    waitMs(400);
+    EXPECT_FALSE(root->releaseRequested);
+    waitMs(150);
+    EXPECT_FALSE(dialogBusy);
+    runFrames(3);  // torn down level by level
+    EXPECT_TRUE(dialogHost->children.empty());
+
+    pressKey(SDLK_ESCAPE);  // and it opens again
+    EXPECT_TRUE(dialogOpen);
+}
+
+TEST_F(Dialogs, HoveredButtonsGrowToTheirHoverScaleAndShrinkBackToOne) {
+    pressKey(SDLK_ESCAPE);
+    waitMs(600);
+    SceneNode* ok = widgetAt(panelOf(topRoot()), -1.323, -1.633);
+    moveMouseOnto(*ok);
+    runFrames(2);
+    const double grown = ok->transform.scaleX();
+    EXPECT_GT(grown, 1.0);
+    EXPECT_LT(grown, 1.1);  // about 1.1 in 110 ms
+    runFrames(8);
+    EXPECT_DOUBLE_EQ(ok->transform.scaleX(), 1.1);
+    moveMouseTo(5, 5);
+    runFrames(2);
+    EXPECT_LT(ok->transform.scaleX(), 1.1);
+    runFrames(8);
+    EXPECT_DOUBLE_EQ(ok->transform.scaleX(), 1.0);
+}
+
+TEST_F(Dialogs, ReturnInTheExitDialogSavesAndQuits) {
+    pressKey(SDLK_ESCAPE);
+    waitMs(200);
+    std::filesystem::remove(settingsFile());
+    pressKey(SDLK_RETURN);
+    EXPECT_TRUE(quitStarted);
+    EXPECT_TRUE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(Dialogs, ClearPageEmptiesTheListOfTheModeAndRebuildsOnlyInColourByNumbers) {
+    for (bool numbers : {true, false}) {
+        SCOPED_TRACE(numbers ? "colour by numbers" : "free colouring");
+        if (!numbers) {
+            changeColouringMode(ColouringMode::free);
+            waitMs(100);
+        }
+        click(*tube(1));
+        const int32_t paint = currentPaintNumber;
+        progressBook->fillElement(elementOf(regions()[0]), {0.5, 0.2, 0.1}, paintOf(regions()[0]));
+        waitMs(400);  // the clear button is offered and has grown in
+        ASSERT_NE(offeredButtonAt(7.3), nullptr);
+        click(*offeredButtonAt(7.3));
+        waitMs(200);
+        ASSERT_TRUE(dialogOpen);
+        SceneNode* page = pageNode;
+        SceneNode* palette = paletteNode;
+
+        moveMouseTo(5, 5);  // Return clears wherever the mouse is
+        pressKey(SDLK_RETURN);
+        EXPECT_TRUE(progressBook->isPageBlank());
+        EXPECT_FALSE(dialogOpen);
+        waitMs(600);
+        EXPECT_EQ(pageNode != page, numbers);
+        EXPECT_EQ(paletteNode, palette);
+        EXPECT_EQ(currentPaintNumber, paint);
+    }
+}
+
+TEST_F(Dialogs, ClearAllWipesEveryModeOfEveryPageWhileTheMenuUnderItWaits) {
+    ProgressBook& book = *progressBook;
+    const int32_t onScreen = book.currentPageId();
+    for (int32_t page : {onScreen == 4 ? 5 : 4, onScreen}) {
+        book.selectPage(page);
+        for (ColouringMode mode :
+             {ColouringMode::numbers, ColouringMode::numbersHard, ColouringMode::free}) {
+            book.setColouringMode(mode);
+            book.fillElement(1, {0.3, 0.3, 0.3}, 0);
+        }
+    }
+    book.setColouringMode(ColouringMode::numbers);
+
+    SceneNode* menu = openSettingsMenuAndWait();
+    SceneNode* settingsPanel = panelOf(menu);
+    click(*widgetAt(settingsPanel, 2.246, 0.659));
+    waitMs(200);
+    ASSERT_TRUE(nestedDialogOpen);
+    SceneNode* soundBox = widgetAt(settingsPanel, kCheckBoxX, kSoundBoxZ);
+    click(*soundBox);  // the menu under the nested dialog is inert
+    EXPECT_TRUE(book.soundOn);
+
+    click(*widgetAt(panelOf(topRoot()), -1.323, -1.633));
+    EXPECT_FALSE(nestedDialogOpen);
+    EXPECT_TRUE(dialogOpen);
+    for (const auto* lists : {&book.numberFills, &book.numberFillsHard}) {
+        for (const auto& list : *lists)
+            EXPECT_TRUE(list.empty());
+    }
+    for (const auto* lists : {&book.freeFills, &book.freeFillsHard}) {
+        for (const auto& list : *lists)
+            EXPECT_TRUE(list.empty());
+    }
+    EXPECT_EQ(book.currentPageId(), onScreen);
+
+    waitMs(600);
+    click(*soundBox);  // the menu works again
+    EXPECT_FALSE(book.soundOn);
+}
+
+TEST_F(Dialogs, EscapeClosesTheNestedDialogFirstThenTheMenu) {
+    SceneNode* menu = openSettingsMenuAndWait();
+    click(*widgetAt(panelOf(menu), 2.246, -0.73));  // about
+    waitMs(200);
+    ASSERT_TRUE(nestedDialogOpen);
+    pressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(nestedDialogOpen);
+    EXPECT_TRUE(dialogOpen);
+    waitMs(600);
+    pressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(dialogOpen);
+    waitMs(600);
+    EXPECT_TRUE(dialogHost->children.empty());
+}
+
+TEST_F(Dialogs, SettingsCheckBoxesDriveMusicPageRebuildsAndTheSet) {
+    ProgressBook& book = *progressBook;
+    SceneNode* panel = panelOf(openSettingsMenuAndWait());
+    auto musicLooping = [] {
+        return std::any_of(std::begin(mixChannels), std::end(mixChannels),
+                           [](const MixChannel& slot) { return slot.looping; });
+    };
+    click(*widgetAt(panel, kCheckBoxX, kMusicBoxZ));
+    EXPECT_FALSE(book.musicOn);
+    // What the audio thread does to a loop while the music is off.
+    SDL_LockAudio();
+    for (MixChannel& slot : mixChannels)
+        slot.looping = false, slot.position = slot.length;
+    SDL_UnlockAudio();
+    click(*widgetAt(panel, kCheckBoxX, kMusicBoxZ));
+    EXPECT_TRUE(book.musicOn);
+    EXPECT_TRUE(musicLooping());
+
+    const int32_t pageId = book.currentPageId();
+    SceneNode* page = pageNode;
+    click(*widgetAt(panel, kCheckBoxX, kNumbersBoxZ));
+    runFrames(3);
+    EXPECT_FALSE(book.numberMode);
+    EXPECT_NE(pageNode, page);
+
+    page = pageNode;
+    SceneNode* palette = paletteNode;
+    click(*widgetAt(panel, kCheckBoxX, kHardBoxZ));
+    runFrames(3);
+    EXPECT_TRUE(book.hardSet);
+    EXPECT_NE(pageNode, page);
+    EXPECT_EQ(paletteNode, palette);
+    EXPECT_EQ(book.currentPageId(), pageId);
+
+    // A flag changed elsewhere shows on the next frame.
+    SceneNode* soundBox = widgetAt(panel, kCheckBoxX, kSoundBoxZ);
+    auto shown = [&] {
+        auto it = std::find(panel->children.begin(), panel->children.end(), soundBox);
+        return (*(it + 1))->alpha;
+    };
+    EXPECT_EQ(shown(), 1.0);
+    book.soundOn = false;
+    runFrames(1);
+    EXPECT_EQ(shown(), 0.0);
+}
+
+TEST_F(Dialogs, ChoosingALanguageRebuildsTheMenuInItWhileTheOverlayStays) {
+    SceneNode* menu = openSettingsMenuAndWait();
+    SceneNode* oldPanel = panelOf(menu);
+    SceneNode* overlay = menu->children.front();
+    SceneNode* english = widgetAt(oldPanel, -2.401, -2.582);
+    EXPECT_TRUE(english->drawCallbacks.empty());  // the language in use is no button
+    click(*widgetAt(oldPanel, -1.17, -2.582));
+    EXPECT_EQ(progressBook->language(), 1);
+
+    waitMs(300);
+    EXPECT_EQ(panelsOf(menu).size(), 2u);  // the new one pops in over the old one
+    waitMs(300);
+    ASSERT_EQ(panelsOf(menu).size(), 1u);
+    SceneNode* panel = panelOf(menu);
+    EXPECT_NE(panel, oldPanel);
+    EXPECT_EQ(panel->modelPaks.back(), "langde.pak");
+    EXPECT_EQ(widgetAt(panel, 2.246, -0.73)->modelPaks.back(), "langde.pak");
+    EXPECT_TRUE(widgetAt(panel, -1.17, -2.582)->drawCallbacks.empty());
+    EXPECT_FALSE(widgetAt(panel, -2.401, -2.582)->drawCallbacks.empty());
+    EXPECT_EQ(menu->children.front(), overlay);
+    EXPECT_EQ(overlay->alpha, 1.0);
+    EXPECT_TRUE(dialogOpen);
+    EXPECT_FALSE(dialogBusy);
+}
+
+TEST_F(Dialogs, ColoursDialogPicksTheColourUnderTheMouseOnRelease) {
+    click(*tube(2));
+    waitMs(400);
+    ASSERT_NE(offeredButtonAt(-7.5), nullptr);
+    const Rgb opening = currentPaint;
+    click(*offeredButtonAt(-7.5));
+    waitMs(200);
+    ASSERT_TRUE(dialogOpen);
+    SceneNode* panel = panelOf(topRoot());
+    SceneNode* current = panel->children[0];
+    SceneNode* preview = panel->children[1];
+    SceneNode* palette = panel->children[2];
+
+    // Hovering shows the colour in the preview only.
+    moveMouseOnto(*palette);
+    runFrames(1);
+    const Rgb hovered = colourUnderMouse;
+    EXPECT_NE(hovered, opening);
+    EXPECT_EQ(preview->colour, hovered);
+    EXPECT_EQ(current->colour, opening);
+    EXPECT_EQ(currentPaint, opening);
+
+    // Pressed over the palette, released beside it: nothing is picked.
+    pushButtonDown();
+    runFrames(1);
+    moveMouseOnto(*current);
+    pushButtonUp();
+    runFrames(2);
+    EXPECT_TRUE(dialogOpen);
+    EXPECT_EQ(currentPaint, opening);
+
+    // Pressed beside it, moved onto it, released there: picked.
+    pushButtonDown();
+    runFrames(1);
+    moveMouseOnto(*palette);
+    runFrames(1);  // held over the palette
+    pushButtonUp();
+    runFrames(4);
+    EXPECT_EQ(currentPaint, hovered);
+    EXPECT_EQ(progressBook->paintColour(2), hovered);
+    EXPECT_FALSE(dialogOpen);
+    waitMs(600);
+    EXPECT_TRUE(dialogHost->children.empty());
+}
+
+TEST_F(Dialogs, ClosingTheColoursDialogKeepsThePaint) {
+    click(*tube(2));
+    waitMs(400);
+    const Rgb opening = currentPaint;
+    click(*offeredButtonAt(-7.5));
+    waitMs(200);
+    SceneNode* panel = panelOf(topRoot());
+    moveMouseOnto(*panel->children[2]);
+    click(*widgetAt(panel, 4.296, 2.994));
+    runFrames(2);
+    EXPECT_FALSE(dialogOpen);
+    EXPECT_EQ(currentPaint, opening);
+    EXPECT_EQ(progressBook->paintColour(2), opening);
+    EXPECT_FALSE(progressBook->hasCustomPaints());
+}
+
+// Link clicks start the browser through the recorder and quit.
+std::vector<std::string> launchedAddresses;
+
+class LinkClicks : public Dialogs {
+protected:
+    void SetUp() override {
+        launchedAddresses.clear();
+        previous_ = browserLauncher;
+        browserLauncher = [](const std::string& address) { launchedAddresses.push_back(address); };
+        Dialogs::SetUp();
+    }
+    void TearDown() override {
+        Dialogs::TearDown();
+        browserLauncher = previous_;
+    }
+    void (*previous_)(const std::string&) = nullptr;
+};
+
+TEST_F(LinkClicks, TheMenusLinkOpensTheCommunityPageAndQuits) {
+    SceneNode* panel = panelOf(openSettingsMenuAndWait());
+    click(*widgetAt(panel, -1.324, -0.73));
+    ASSERT_EQ(launchedAddresses.size(), 1u);
+    EXPECT_NE(launchedAddresses[0].find("/facebook/?utm_source=nimbletint"), std::string::npos);
+    EXPECT_EQ(launchedAddresses[0].substr(launchedAddresses[0].size() - 3), "=en");
+    EXPECT_TRUE(quitStarted);
+}
+
+TEST_F(LinkClicks, AboutLinksReactOnlyWhileTheAboutDialogIsOpenAndFollowTheLanguage) {
+    SceneNode* menu = openSettingsMenuAndWait();
+    click(*widgetAt(panelOf(menu), 1.292, -2.582));  // Russian
+    waitMs(600);
+    ASSERT_EQ(progressBook->language(), 3);
+    click(*widgetAt(panelOf(menu), 2.246, -0.73));
+    waitMs(200);
+    ASSERT_TRUE(nestedDialogOpen);
+    SceneNode* about = topRoot();
+    SceneNode* facebookInMenu = widgetAt(panelOf(menu), -1.324, -0.73);
+    click(*facebookInMenu);  // the menu's own link is inert under the about dialog
+    EXPECT_TRUE(launchedAddresses.empty());
+    click(*widgetAt(panelOf(about), 2.45, -0.25));
+    ASSERT_EQ(launchedAddresses.size(), 1u);
+    EXPECT_NE(launchedAddresses[0].find("/twitter/?"), std::string::npos);
+    EXPECT_EQ(launchedAddresses[0].substr(launchedAddresses[0].size() - 3), "=ru");
+    EXPECT_TRUE(quitStarted);
+}
+
+class HelpScreen : public Dialogs {
+protected:
+    void SetUp() override {
+        helpAtStart_ = true;
+        Dialogs::SetUp();
+    }
+    static SceneNode* helpPanel() { return panelOf(topRoot()); }
+    static SceneNode* modeButton(int mode) {
+        const double x[] = {-4.536, 0.095, 4.77};
+        return widgetAt(helpPanel(), x[mode - 1], -0.028);
+    }
+    static SceneNode* marker() { return helpPanel()->children.front(); }
+};
+
+TEST_F(HelpScreen, OpensAtStartWithCopiesOfTheHiddenButtonsAndTheMarkerOnTheMode) {
+    ASSERT_TRUE(dialogOpen);
+    SceneNode* root = topRoot();
+    // No paint picked, no undo, a blank page: all three copies carry a model.
+    for (int copy = 0; copy < 3; ++copy)
+        EXPECT_TRUE(root->children[size_t(copy)]->hasModel) << copy;
+    EXPECT_DOUBLE_EQ(marker()->transform.position[0], -4.57);
+    EXPECT_EQ(marker()->alpha, 1.0);
+
+    // F1 does nothing while the help screen is open; Escape closes it.
+    pressKey(SDLK_F1);
+    EXPECT_EQ(dialogHost->children.size(), 1u);
+    pressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(dialogOpen);
+    EXPECT_TRUE(progressBook->numberMode);
+    waitMs(600);
+
+    // Reopened by F1 after a paint was picked: the colour button is real now.
+    click(*tube(0));
+    waitMs(400);
+    pressKey(SDLK_F1);
+    ASSERT_TRUE(dialogOpen);
+    EXPECT_FALSE(topRoot()->children[0]->hasModel);
+    EXPECT_TRUE(topRoot()->children[1]->hasModel);
+}
+
+TEST_F(HelpScreen, ModeButtonsSwitchTheModeRebuildAndClose) {
+    struct Step {
+        int mode;
+        bool numberMode, hardSet, pageRebuilt, paletteKept;
+    } steps[] = {
+        {2, true, true, true, true},     // numbers to numbers on the hard set: palette kept
+        {3, false, false, true, false},  // to free colouring: page and palette rebuilt
+        {3, false, false, false, true},  // the mode in force: only closes
+        {1, true, false, true, false},
+    };
+    waitMs(200);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.mode);
+        if (!dialogOpen) {
+            pressKey(SDLK_F1);
+            waitMs(200);
+        }
+        SceneNode* page = pageNode;
+        SceneNode* palette = paletteNode;
+        click(*modeButton(step.mode));
+        EXPECT_FALSE(dialogOpen);
+        EXPECT_EQ(progressBook->numberMode, step.numberMode);
+        EXPECT_EQ(progressBook->hardSet, step.hardSet);
+        waitMs(600);
+        EXPECT_EQ(pageNode != page, step.pageRebuilt);
+        EXPECT_EQ(paletteNode == palette, step.paletteKept);
+        EXPECT_TRUE(dialogHost->children.empty());
+    }
+}
+
+TEST_F(HelpScreen, NoMarkerInFreeColouringOnTheHardSetAndTheBoxKeepsItShut) {
+    progressBook->numberMode = false;
+    progressBook->hardSet = true;
+    runFrames(1);
+    EXPECT_EQ(marker()->alpha, 0.0);
+    waitMs(200);
+    click(*widgetAt(helpPanel(), -4.644, -2.319));
+    EXPECT_FALSE(progressBook->showHelpAtStart);
+    click(*modeButton(3));  // every button changes the mode here
+    EXPECT_FALSE(progressBook->hardSet);
+}
+
+}  // namespace
