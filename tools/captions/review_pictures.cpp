@@ -47,6 +47,12 @@ Widget button(const char* picture, double x, double z) {
     return {WidgetKind::Button, x, z, 0, 0, picture};
 }
 
+// Sizes as langall.pak draws them: check boxes 0.58 across, the round close
+// button 0.9, the link buttons 2.1 x 1.0, the language pictures 1.1 x 0.84.
+Widget linkButton(double x, double z) {
+    return box(x, z, 2.1, 1.0);
+}
+
 std::vector<Widget> confirmationWidgets() {
     return {button("button_ok", -1.323, -1.633), button("button_cancel", 1.696, -1.633)};
 }
@@ -54,20 +60,20 @@ std::vector<Widget> confirmationWidgets() {
 // Node positions of the widgets on each panel (x, z), from the dialogs' code.
 std::vector<PanelLayout> panelLayouts() {
     std::vector<Widget> setup = {
-        box(-3.202, 2.272, 0.5, 0.5),
-        box(-3.202, 1.589, 0.5, 0.5),
-        box(-3.202, 0.924, 0.5, 0.5),
-        box(-3.202, 0.292, 0.5, 0.5),
-        round(3.374, 2.256),
+        box(-3.202, 2.272, 0.58, 0.58),
+        box(-3.202, 1.589, 0.58, 0.58),
+        box(-3.202, 0.924, 0.58, 0.58),
+        box(-3.202, 0.292, 0.58, 0.58),
+        round(3.374, 2.256, 0.9),
         button("setup_button_about", 2.246, -0.73),
         button("setup_button_clearall", 2.246, 0.659),
-        round(-1.324, -0.73),
+        linkButton(-1.324, -0.73),
     };
     for (double x : {-2.401, -1.17, 0.061, 1.292, 2.523})
-        setup.push_back(box(x, -2.582, 1.1, 0.7));
-    std::vector<Widget> help = {box(-4.644, -2.319, 0.5, 0.5), box(3.9, -2.95, 5.8, 1.9)};
+        setup.push_back(box(x, -2.582, 1.1, 0.84));
+    std::vector<Widget> help = {box(-4.644, -2.319, 0.58, 0.58), box(3.9, -2.95, 5.8, 1.9)};
     for (double x : {-4.536, 0.095, 4.77})
-        help.push_back(box(x, (-1.15 + 2.5) / 2, 4.2, 2.5 + 1.15));
+        help.push_back(box(x, (-1.15 + 2.5) / 2, 4.0, 2.5 + 1.15));
     return {
         {"menu_exit", "menu_exit", 7.8, 5.8, confirmationWidgets()},
         {"menu_clear", "menu_clear", 7.8, 5.8, confirmationWidgets()},
@@ -76,7 +82,7 @@ std::vector<PanelLayout> panelLayouts() {
          "",
          7.8,
          5.8,
-         {box(0, 1.65, 7.0, 2.1), round(-2.0, -0.25), round(2.45, -0.25),
+         {box(0, 1.65, 7.0, 2.1), linkButton(-2.0, -0.25), linkButton(2.45, -0.25),
           button("button_close", 0.255, -2.305)}},
         {"setup", "setup", 9.0, 7.0, setup},
         {"help", "help", 14.0, 8.0, help},
@@ -85,7 +91,7 @@ std::vector<PanelLayout> panelLayouts() {
          13.0,
          9.0,
          {box(-4.5, 2.8, 2.2, 1.6), box(-2.0, 2.8, 2.2, 1.6), box(-1.5, -1.1, 8.2, 5.0),
-          box(4.3, -1.1, 2.6, 5.0), round(4.296, 2.994)}},
+          box(4.3, -1.1, 2.6, 5.0), round(4.296, 2.994, 0.9)}},
     };
 }
 
