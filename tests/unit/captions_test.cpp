@@ -5,6 +5,7 @@
 
 #include "caption_render.h"
 #include "caption_table.h"
+#include "language_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,145 @@ TEST(CaptionPictures, PartsLieInsideTheirFrameAndApart) {
         }
         EXPECT_FALSE(placed.empty()) << frame.picture;
     }
+}
+
+bool apart(const UnitRectangle& a, const UnitRectangle& b) {
+    return a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+}
+bool inside(const UnitRectangle& a, const UnitRectangle& b) {
+    return a.left >= b.left && a.right <= b.right && a.bottom >= b.bottom && a.top <= b.top;
+}
+
+// Where a part's box lies on its panel, grown by `margin` on every side.
+UnitRectangle placedBox(const std::string& key, double margin = 0) {
+    const CaptionBox* box = captionBoxFor(key);
+    const CaptionPlacement* placement = nullptr;
+    for (const CaptionPlacement& candidate : captionPlacements())
+        if (key == candidate.key)
+            placement = &candidate;
+    EXPECT_TRUE(box != nullptr && placement != nullptr) << key;
+    if (box == nullptr || placement == nullptr)
+        return {0, 0, 0, 0};
+    const double halfWidth = box->width / kTexelsPerUnit / 2 + margin;
+    const double halfHeight = box->height / kTexelsPerUnit / 2 + margin;
+    return {placement->centreX - halfWidth, placement->centreX + halfWidth,
+            placement->centreZ - halfHeight, placement->centreZ + halfHeight};
+}
+
+// The help picture's notes, on their labels, stay between the help panel
+// (which is drawn over the picture's middle) and the picture's edge, apart
+// from one another, and each has an arrow that ends on the picture, outside
+// the panel.
+TEST(CaptionPictures, HelpNotesLieAroundThePanelWithAnArrowEach) {
+    using namespace help_picture;
+    const UnitRectangle picture = {-kHalfWidth, kHalfWidth, -kHalfHeight, kHalfHeight};
+    const UnitRectangle panel = {-kPanelHalfWidth, kPanelHalfWidth, -kPanelHalfHeight,
+                                 kPanelHalfHeight};
+    CaptionTable table = loadTable();
+    std::vector<std::pair<std::string, UnitRectangle>> labels;
+    for (const CaptionRow& row : table.rows) {
+        if (pictureOfKey(row.key) != "help_bg")
+            continue;
+        const UnitRectangle label = placedBox(row.key, kLabelMargin);
+        EXPECT_TRUE(inside(label, picture)) << row.key;
+        EXPECT_TRUE(apart(label, panel)) << row.key;
+        for (const auto& [otherKey, other] : labels)
+            EXPECT_TRUE(apart(label, other)) << row.key << " overlaps " << otherKey;
+        labels.push_back({row.key, label});
+        const NotePointer* pointer = nullptr;
+        for (const NotePointer& candidate : helpNotePointers())
+            if (row.key == candidate.key)
+                pointer = &candidate;
+        ASSERT_NE(pointer, nullptr) << row.key << " has no arrow";
+        const UnitRectangle tip = {pointer->tipX, pointer->tipX, pointer->tipZ, pointer->tipZ};
+        EXPECT_TRUE(inside(tip, picture)) << row.key;
+        EXPECT_FALSE(inside(tip, panel)) << row.key;
+        EXPECT_FALSE(inside(tip, label)) << row.key;
+    }
+    EXPECT_EQ(labels.size(), helpNotePointers().size());
+}
+
+// The text buttons on the panels whose captions this tool lays out keep clear
+// of every text of the caption, and stay on the panel's frame.
+TEST(CaptionPictures, TextButtonsKeepClearOfTheCaptionTexts) {
+    struct PlacedButton {
+        const char* button;
+        const char* panel;
+        double x, z;  // the button node's position on its panel
+    };
+    const PlacedButton buttons[] = {
+        {"button_ok", "menu_exit", -1.323, -1.633},
+        {"button_cancel", "menu_exit", 1.696, -1.633},
+        {"button_ok", "menu_clear", -1.323, -1.633},
+        {"button_cancel", "menu_clear", 1.696, -1.633},
+        {"button_ok", "menu_clearall", -1.323, -1.633},
+        {"button_cancel", "menu_clearall", 1.696, -1.633},
+        {"setup_button_about", "setup", 2.246, -0.73},
+        {"setup_button_clearall", "setup", 2.246, 0.659},
+    };
+    CaptionTable table = loadTable();
+    for (const PlacedButton& placed : buttons) {
+        const TextButton* button = textButtonFor(placed.button);
+        ASSERT_NE(button, nullptr) << placed.button;
+        const UnitRectangle area = {placed.x - button->width / 2, placed.x + button->width / 2,
+                                    placed.z - button->height / 2, placed.z + button->height / 2};
+        for (const CaptionFrame& frame : captionFrames()) {
+            const UnitRectangle panel = {-frame.width / 2, frame.width / 2, -frame.height / 2,
+                                         frame.height / 2};
+            if (placed.panel == std::string(frame.picture)) {
+                EXPECT_TRUE(inside(area, panel)) << placed.button << " on " << placed.panel;
+            }
+        }
+        for (const CaptionRow& row : table.rows) {
+            if (pictureOfKey(row.key) == placed.panel) {
+                EXPECT_TRUE(apart(area, placedBox(row.key)))
+                    << placed.button << " covers " << row.key;
+            }
+        }
+    }
+}
+
+TEST(CaptionPictures, ButtonsAndTheHelpPictureAreDrawnAroundTheirTexts) {
+    CaptionTable table = loadTable();
+    std::vector<CaptionPicture> parts;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(renderLanguage(table, 1, parts, problems));
+    std::vector<ComposedPicture> pictures;
+    ASSERT_TRUE(composePictures(parts, pictures, problems));
+    std::map<std::string, size_t> inkBefore;
+    auto inked = [](const ComposedPicture& picture) {
+        size_t count = 0;
+        for (size_t i = 3; i < picture.rgba.size(); i += 4)
+            count += picture.rgba[i] > 0;
+        return count;
+    };
+    for (const ComposedPicture& picture : pictures)
+        inkBefore[picture.picture] = inked(picture);
+    EXPECT_TRUE(finishPictures(parts, pictures, problems));
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
+    for (const ComposedPicture& picture : pictures) {
+        EXPECT_EQ(picture.rgba.size(), size_t(picture.width) * size_t(picture.height) * 4);
+        if (const TextButton* button = textButtonFor(picture.picture)) {
+            EXPECT_EQ(picture.width, int(button->width * kTexelsPerUnit + 0.5));
+            EXPECT_EQ(picture.height, int(button->height * kTexelsPerUnit + 0.5));
+        }
+        // Buttons gain a face, the help picture labels and arrows.
+        if (textButtonFor(picture.picture) != nullptr || picture.picture == "help_bg")
+            EXPECT_GT(inked(picture), inkBefore[picture.picture] * 2) << picture.picture;
+        else
+            EXPECT_EQ(inked(picture), inkBefore[picture.picture]) << picture.picture;
+    }
+    // Without the button's caption there is nothing to draw it around.
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                  [](const ComposedPicture& picture) {
+                                      return picture.picture == "button_cancel";
+                                  }),
+                   pictures.end());
+    problems.clear();
+    EXPECT_FALSE(finishPictures(parts, pictures, problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(contains(problems[0], "'button_cancel'")) << problems[0];
 }
 
 TEST(CaptionPictures, ComposingGivesEveryPictureTheDialogsShow) {

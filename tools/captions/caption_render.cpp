@@ -27,6 +27,10 @@ constexpr double kLargestFontPixels = 512;
 
 // Positions are in the panel's frame (x right, z up); each box leaves room for
 // the widget beside it. Check boxes are about 0.5 units across.
+// The settings' check-box labels run from 0.4 right of the boxes (x -3.202)
+// to 0.1 short of the about and clear-all buttons (2.6 wide at x 2.246).
+constexpr double kSetupLabelLeft = -3.202 + 0.4;
+constexpr double kSetupLabelWidth = 2.246 - 1.3 - 0.1 - kSetupLabelLeft;
 const std::vector<CaptionBox> kBoxes = {
     // Confirmation dialogs: the question above the OK and Cancel buttons (z -1.633).
     {"menu_exit.question", texels(5.6), texels(1.7), 2, 40, 22, false},
@@ -40,13 +44,18 @@ const std::vector<CaptionBox> kBoxes = {
     // the labels right of the check boxes (x -3.202), left of the about and
     // clear-all buttons (x 2.246); "Language" above the language row (z -2.582).
     {"setup.title", texels(5.8), texels(0.6), 1, 44, 24, true},
-    {"setup.numbers", texels(3.9), texels(0.55), 1, 32, 18, false, "setup check boxes", true},
-    {"setup.hard", texels(3.9), texels(0.55), 1, 32, 18, false, "setup check boxes", true},
-    {"setup.sound", texels(3.9), texels(0.55), 1, 32, 18, false, "setup check boxes", true},
-    {"setup.music", texels(3.9), texels(0.55), 1, 32, 18, false, "setup check boxes", true},
+    {"setup.numbers", texels(kSetupLabelWidth), texels(0.55), 1, 32, 18, false, "setup check boxes",
+     true},
+    {"setup.hard", texels(kSetupLabelWidth), texels(0.55), 1, 32, 18, false, "setup check boxes",
+     true},
+    {"setup.sound", texels(kSetupLabelWidth), texels(0.55), 1, 32, 18, false, "setup check boxes",
+     true},
+    {"setup.music", texels(kSetupLabelWidth), texels(0.55), 1, 32, 18, false, "setup check boxes",
+     true},
     {"setup.language", texels(4.9), texels(0.5), 1, 30, 18, false},
-    {"setup_button_about", texels(2.3), texels(0.55), 1, 30, 16, true, "setup buttons"},
-    {"setup_button_clearall", texels(2.3), texels(0.55), 1, 30, 16, true, "setup buttons"},
+    // On buttons 2.6 wide, clear of their rounded ends.
+    {"setup_button_about", texels(2.2), texels(0.55), 1, 30, 16, true, "setup buttons"},
+    {"setup_button_clearall", texels(2.2), texels(0.55), 1, 30, 16, true, "setup buttons"},
     // Help screen: title, one label under each mode button (4.6 units apart)
     // and the label of the start-up check box (x -4.644).
     {"help.title", texels(6.0), texels(0.7), 1, 48, 26, true},
@@ -60,8 +69,8 @@ const std::vector<CaptionBox> kBoxes = {
     {"help_bg.undo", texels(3.2), texels(0.9), 2, 28, 16, false, "help notes"},
     {"help_bg.clear", texels(3.2), texels(0.9), 2, 28, 16, false, "help notes"},
     {"help_bg.pages", texels(3.2), texels(0.9), 2, 28, 16, false, "help notes"},
-    {"help_bg.settings", texels(3.2), texels(0.9), 2, 28, 16, false, "help notes"},
-    {"help_bg.quit", texels(3.2), texels(0.9), 2, 28, 16, false, "help notes"},
+    {"help_bg.settings", texels(2.9), texels(0.9), 2, 28, 16, false, "help notes"},
+    {"help_bg.quit", texels(2.9), texels(0.9), 2, 28, 16, false, "help notes"},
     // Colours dialog: right of the swatches (x up to -0.9), left of the close
     // button (x 4.3).
     {"text_void.title", texels(4.0), texels(0.7), 1, 36, 20, true},
@@ -78,10 +87,10 @@ const std::vector<CaptionPlacement> kPlacements = {
     {"menu_clear.question", 0.187, 0.5},
     {"menu_clearall.question", 0.187, 0.55},
     {"setup.title", -0.3, 2.95},
-    {"setup.numbers", -3.202 + 0.4 + 3.9 / 2, 2.272},
-    {"setup.hard", -3.202 + 0.4 + 3.9 / 2, 1.589},
-    {"setup.sound", -3.202 + 0.4 + 3.9 / 2, 0.924},
-    {"setup.music", -3.202 + 0.4 + 3.9 / 2, 0.292},
+    {"setup.numbers", kSetupLabelLeft + kSetupLabelWidth / 2, 2.272},
+    {"setup.hard", kSetupLabelLeft + kSetupLabelWidth / 2, 1.589},
+    {"setup.sound", kSetupLabelLeft + kSetupLabelWidth / 2, 0.924},
+    {"setup.music", kSetupLabelLeft + kSetupLabelWidth / 2, 0.292},
     {"setup.language", 0.061, -1.85},
     {"help.title", 0, 3.0},
     {"help.mode_numbers", -4.536, -1.5},
@@ -89,15 +98,29 @@ const std::vector<CaptionPlacement> kPlacements = {
     {"help.mode_free", 4.77, -1.5},
     {"help.show_at_start", -4.644 + 0.4 + 5.0 / 2, -2.319},
     {"text_void.title", 1.55, 2.8},
+    // The help picture (20 x 14 around the help panel, which covers x -7..7 and
+    // z -4..4): the notes in one row above the panel, each below the
+    // game-screen button it points at (the button row is at z 7.23: settings
+    // far left, colour x -3.56, undo 2.04, clear 3.46, close far right), the
+    // intro below the panel and the pages note left of the page arrows (7.10,
+    // -6.24).
+    {"help_bg.settings", -8.4, 5.0},
+    {"help_bg.colour", -3.56, 5.0},
+    {"help_bg.undo", 0.25, 5.0},
+    {"help_bg.clear", 4.5, 5.0},
+    {"help_bg.quit", 8.4, 5.0},
+    {"help_bg.intro", -1.0, -5.0},
+    {"help_bg.pages", 3.6, -6.3},
 };
 
 // The panels' sizes: the confirmation dialogs' "dialog_background", the
 // settings' "menu_dialog", the help screen's "help_dialog" and the colours
-// dialog's "colors_dialog". The help picture's notes ("help_bg") are placed
-// when the picture they point from is drawn.
+// dialog's "colors_dialog"; and the help picture around the help panel, as
+// large as a panel may be.
 const std::vector<CaptionFrame> kFrames = {
     {"menu_exit", 6.4, 5.0}, {"menu_clear", 6.4, 5.0}, {"menu_clearall", 6.4, 5.0},
     {"setup", 9.0, 7.0},     {"help", 14.0, 8.0},      {"text_void", 13.0, 9.0},
+    {"help_bg", 20.0, 14.0},
 };
 
 struct LayoutDeleter {

@@ -1,12 +1,19 @@
 // Renders every caption of the interface-text table in every language, for
-// review, as build/captions/LANGUAGE/parts/KEY.png, and the caption pictures
-// the game shows, as build/captions/LANGUAGE/PICTURE.png:
-//   nimbletint_captions TABLE.tsv OUTPUT_FOLDER
+// review, as build/captions/LANGUAGE/parts/KEY.png, the caption pictures the
+// game shows, as build/captions/LANGUAGE/PICTURE.png, a layout preview of each
+// panel as build/captions/LANGUAGE/layout-PANEL.png and, given a data folder,
+// the language archives DATA_FOLDER/langLANGUAGE.pak:
+//   nimbletint_captions TABLE.tsv OUTPUT_FOLDER [DATA_FOLDER]
 // Fails, naming the key and the language, when a text is missing or does not
 // fit its box even at the smallest font size.
+//
+// Contact sheets of the built archives (interface.pak, langall.pak and the
+// language archives, those of them that exist) as OUTPUT_FOLDER/ARCHIVE.png:
+//   nimbletint_captions --contact-sheets DATA_FOLDER OUTPUT_FOLDER
 
 #include "caption_render.h"
 #include "caption_table.h"
+#include "language_archive.h"
 #include "writers/pak_writer.h"
 
 #include <cstdio>
@@ -25,8 +32,19 @@ bool writeFile(const std::filesystem::path& path, const Bytes& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s TABLE.tsv OUTPUT_FOLDER\n", argv[0]);
+    if (argc == 4 && std::string(argv[1]) == "--contact-sheets") {
+        std::string error;
+        if (!writeContactSheets(argv[2], argv[3], error)) {
+            std::fprintf(stderr, "contact sheets: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr,
+                     "usage: %s TABLE.tsv OUTPUT_FOLDER [DATA_FOLDER]\n"
+                     "       %s --contact-sheets DATA_FOLDER OUTPUT_FOLDER\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const std::string family = captionFontFamily();
@@ -70,6 +88,9 @@ int main(int argc, char** argv) {
         std::vector<ComposedPicture> composed;
         problems.clear();
         allFit &= composePictures(pictures, composed, problems);
+        allFit &= finishPictures(pictures, composed, problems);
+        std::vector<PakWriterEntry> entries;
+        allFit &= languageArchiveEntries(composed, entries, problems);
         for (const std::string& problem : problems)
             std::fprintf(stderr, "%s\n", problem.c_str());
         for (const ComposedPicture& picture : composed)
@@ -78,6 +99,20 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "cannot write into %s\n", folder.c_str());
                 return 1;
             }
+        std::string previewError;
+        if (!writeLayoutPreviews((folder / code).string(), composed, previewError)) {
+            std::fprintf(stderr, "layout previews: %s\n", previewError.c_str());
+            allFit = false;
+        }
+        if (argc == 4 && allFit) {
+            const std::filesystem::path archive =
+                std::filesystem::path(argv[3]) / ("lang" + std::string(code) + ".pak");
+            std::filesystem::create_directories(argv[3], ignored);
+            if (!writePakFile(archive.string(), entries)) {
+                std::fprintf(stderr, "cannot write %s\n", archive.c_str());
+                return 1;
+            }
+        }
     }
     return allFit ? 0 : 1;
 }
