@@ -9,8 +9,10 @@ constexpr uint16_t kChannels = 2;
 constexpr uint16_t kBitsPerSample = 16;
 constexpr uint16_t kBytesPerFrame = kChannels * kBitsPerSample / 8;
 
+// Byte by byte: GCC 12 at -O3 takes the range insert for an overflow.
 void appendTag(Bytes& out, const char (&tag)[5]) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(tag[i]));
 }
 
 void appendUint16(Bytes& out, uint16_t value) {
