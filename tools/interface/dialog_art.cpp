@@ -335,10 +335,10 @@ void addLanguageButton(Entries& out, const LanguageDesign& language) {
     cairo_fill(cr);
     cairo_restore(cr);
 
-    textPath(cr, language.label, 0.3, true, -0.01, -0.08, 0.8);
+    textPath(cr, language.label, 0.3, true, -0.01, -0.1, 0.8);
     setColour(cr, darker(language.colour, 0.45));
     cairo_fill(cr);
-    textPath(cr, language.name, 0.19, false, -0.01, 0.19, 0.84);
+    textPath(cr, language.name, 0.17, false, -0.01, 0.16, 0.76);
     setColour(cr, look::kInk);
     cairo_fill(cr);
 

@@ -380,7 +380,8 @@ void pointer(cairo_t* cr, double x, double y, double size, bool click) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, kOutline * 1.1);
         setColour(cr, look::kTangerine);
-        const double angles[] = {-M_PI * 0.5, -M_PI * 0.78, -M_PI * 1.05};
+        // Below and left of the tip, clear of what is clicked.
+        const double angles[] = {M_PI * 0.6, M_PI * 0.82, M_PI * 1.04};
         for (double angle : angles) {
             cairo_move_to(cr, x + std::cos(angle) * size * 0.22, y + std::sin(angle) * size * 0.22);
             cairo_line_to(cr, x + std::cos(angle) * size * 0.45, y + std::sin(angle) * size * 0.45);
@@ -434,20 +435,25 @@ void addTipNumbers(Entries& out) {
     tileCard(picture, kTileOneLeft, kTileOneRight, look::kSky);
     cairo_t* cr = picture.cr();
     const double y = -(kTileBottom + kTileTop) / 2;
-    const double x = (kTileOneLeft + kTileOneRight) / 2;
-    tube(cr, x - 0.83, y - 0.02, 0.96, look::kGrape, '3');
-    pointer(cr, x - 0.74, y + 0.14, 0.36, true);
-    arrowRight(cr, x - 0.12, y, 0.2);
-    blob(cr, x + 0.3, y, 0.28);
+    const double x = (kTileOneLeft + kTileOneRight) / 2 - 0.03;
+    // The row is drawn a little smaller, to keep clear of the card's edges.
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 0.88, 0.88);
+    cairo_translate(cr, -x, -y);
+    tube(cr, x - 0.83, y - 0.12, 0.96, look::kGrape, '3');
+    pointer(cr, x - 0.68, y - 0.02, 0.32, true);
+    arrowRight(cr, x - 0.12, y - 0.08, 0.2);
+    blob(cr, x + 0.3, y - 0.06, 0.3);
     setColour(cr, look::kPaper);
     cairo_fill_preserve(cr);
     setColour(cr, look::kInk);
     cairo_set_line_width(cr, kOutline * 0.8);
     cairo_stroke(cr);
-    digit(cr, '3', x + 0.26, y - 0.04, 0.28, look::kInk);
-    pointer(cr, x + 0.42, y + 0.1, 0.36, true);
-    arrowRight(cr, x + 0.74, y, 0.2);
-    blob(cr, x + 1.1, y, 0.26);
+    digit(cr, '3', x + 0.24, y - 0.12, 0.26, look::kInk);
+    pointer(cr, x + 0.42, y + 0.06, 0.32, true);
+    arrowRight(cr, x + 0.76, y - 0.08, 0.2);
+    blob(cr, x + 1.1, y - 0.06, 0.26);
     setColour(cr, look::kGrape);
     cairo_fill_preserve(cr);
     setColour(cr, look::kInk);
@@ -455,7 +461,7 @@ void addTipNumbers(Entries& out) {
     cairo_stroke(cr);
     // A little sparkle: done.
     cairo_save(cr);
-    cairo_translate(cr, x + 1.22, y - 0.3);
+    cairo_translate(cr, x + 1.2, y - 0.36);
     for (int i = 0; i < 4; ++i) {
         cairo_move_to(cr, 0, 0);
         cairo_rotate(cr, M_PI / 2);
@@ -465,6 +471,7 @@ void addTipNumbers(Entries& out) {
     cairo_restore(cr);
     setColour(cr, look::kSun);
     cairo_fill(cr);
+    cairo_restore(cr);
     addPicture(out, "help_tile1", picture);
 }
 
