@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "interface_art.h"
 #include "mesh_builder.h"
+#include "round_button.h"
 
 #include <cmath>
 #include <functional>
@@ -124,24 +125,12 @@ void addBackground(Entries& out) {
 // Buttons sit 39 units in front of the eye: a round button 1.6 across, its
 // shadow inside a polygon of radius 0.9 that is also its clickable area.
 constexpr float kButtonRadius = 0.9f;
-constexpr double kDiscShare = 0.8 / 0.9;  // the disc's radius within the picture
 constexpr int kButtonPixels = 160;
 constexpr double kButtonScreenPixels = kButtonPixels / (2 * kButtonRadius) * 2 * 16.154;
-
-using IconPainter = std::function<void(cairo_t*)>;
 
 // Icons are drawn in a box from -1 to 1 (y down) and filled or stroked by the
 // caller's colour; `strokeWidth` is in those units.
 constexpr double kIconStroke = 0.3;
-
-void iconClose(cairo_t* cr) {
-    cairo_set_line_width(cr, kIconStroke);
-    cairo_move_to(cr, -0.48, -0.48);
-    cairo_line_to(cr, 0.48, 0.48);
-    cairo_move_to(cr, 0.48, -0.48);
-    cairo_line_to(cr, -0.48, 0.48);
-    cairo_stroke(cr);
-}
 
 void iconHelp(cairo_t* cr) {
     cairo_save(cr);
@@ -284,12 +273,24 @@ void iconClear(cairo_t* cr, Colour button) {
     cairo_stroke(cr);
 }
 
-Bytes buttonPicture(Colour colour, const IconPainter& icon) {
-    Canvas canvas(kButtonPixels, kButtonPixels);
+}  // namespace
+
+void iconClose(cairo_t* cr) {
+    cairo_set_line_width(cr, kIconStroke);
+    cairo_move_to(cr, -0.48, -0.48);
+    cairo_line_to(cr, 0.48, 0.48);
+    cairo_move_to(cr, 0.48, -0.48);
+    cairo_line_to(cr, -0.48, 0.48);
+    cairo_stroke(cr);
+}
+
+Bytes roundButtonPicture(Colour colour, const IconPainter& icon, int pixels, double screenPixels,
+                         double discShare) {
+    Canvas canvas(pixels, pixels);
     cairo_t* cr = canvas.cr();
-    const double centre = kButtonPixels / 2.0;
-    const double radius = centre * kDiscShare;
-    const double outline = look::kOutlineScreen * kButtonScreenPixels;
+    const double centre = pixels / 2.0;
+    const double radius = centre * discShare;
+    const double outline = look::kOutlineScreen * screenPixels;
     const double lift = radius * 0.06;  // shadow offset: light from the top left
 
     cairo_arc(cr, centre + lift * 0.6, centre + lift, radius, 0, 2 * M_PI);
@@ -351,6 +352,8 @@ Bytes buttonPicture(Colour colour, const IconPainter& icon) {
     return canvas.png();
 }
 
+namespace {
+
 struct ButtonDesign {
     const char* name;
     Colour colour;
@@ -378,7 +381,8 @@ void addButtons(Entries& out) {
         // Transparent: the help screen fades copies of these buttons in and out.
         MeshSpec disc = pictureDisc(picture, button.centreX, 0, kButtonRadius, 0, 40, true);
         out.push_back({button.name, writeModel({disc})});
-        out.push_back({picture, buttonPicture(button.colour, button.icon)});
+        out.push_back({picture, roundButtonPicture(button.colour, button.icon, kButtonPixels,
+                                                   kButtonScreenPixels)});
     }
 }
 

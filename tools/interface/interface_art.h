@@ -16,6 +16,12 @@ void addPaletteAndBrush(Entries& out);
 // The colours dialog's swatches and palette pictures.
 void addColoursDialog(Entries& out);
 
+// The language-neutral dialog archive langall.pak: the panels' backgrounds,
+// check boxes, the dimming overlay, language, close and link buttons, the
+// about panel's content and the help screen's mode pictures and tips.
+void addDialogPanels(Entries& out);
+void addDialogHelp(Entries& out);
+
 // Where the colours dialog's pictures lie on its panel (panel units: x right,
 // z up, centred on the panel), shared with the tests that read them back.
 namespace colours_dialog {

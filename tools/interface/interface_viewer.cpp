@@ -1,7 +1,11 @@
 // Places the interface models as the game does (background, button row, a
-// palette of tubes, bubbles, the brush, the colours dialog's pictures), draws
-// one frame through the game's own renderFrame and saves it as a PNG.
-//   interface_viewer DATA_FOLDER OUTPUT.png numbers|free|dialog
+// palette of tubes, bubbles, the brush, the colours dialog's pictures, the
+// dialogs of langall.pak), draws one frame through the game's own renderFrame
+// and saves it as a PNG.
+//   interface_viewer DATA_FOLDER OUTPUT.png SCENE
+// SCENE: numbers, free, dialog (the colours dialog's pictures alone), or the
+// dialogs confirm, settings, about, colours and help. The dialogs show their
+// captions and text buttons when the data folder holds langen.pak.
 // Run it on a display, for example under scripts/virtual-display.sh.
 
 #include "app/display.h"
@@ -230,6 +234,125 @@ void buildDialogScene() {
     addBrush(display->width * 45 / 100, display->height * 55 / 100, {1, 204 / 255.0, 0}, true);
 }
 
+// ---- Dialogs ------------------------------------------------------------------
+
+const char* kDialogs = "langall.pak";
+const char* kEnglish = "langen.pak";
+
+bool haveCaptions() {
+    return access(kEnglish, R_OK) == 0;
+}
+
+// A widget node on a panel, 0.2 in front of it (0.1 for markers behind widgets).
+SceneNode* widget(SceneNode* panel, const char* archive, const char* model, double x, double z,
+                  double depth = -0.2) {
+    auto* node = new SceneNode;
+    node->addModel(archive, model);
+    node->transform.setPosition(x, depth, z);
+    panel->addChild(node);
+    return node;
+}
+
+// A dialog's root, with the dimming overlay.
+SceneNode* dialogRoot() {
+    auto* root = new SceneNode;
+    root->addModel(kDialogs, "menu_alpha");
+    dialogHost->addChild(root);
+    return root;
+}
+
+// A panel `depth` in front of the eye carrying its background and (with a
+// language archive) its caption.
+SceneNode* dialogPanel(SceneNode* root, const char* background, const char* caption, double depth,
+                       const char* captionArchive = kEnglish) {
+    auto* panel = new SceneNode;
+    panel->transform.setPosition(0, depth - 100, 0).setScale(1, 1, 1);
+    panel->scaleChildren = true;
+    panel->addModel(kDialogs, background);
+    if (caption != nullptr && (captionArchive == kDialogs || haveCaptions()))
+        panel->addModel(captionArchive, caption);
+    root->addChild(panel);
+    return panel;
+}
+
+void textButton(SceneNode* panel, const char* model, double x, double z) {
+    if (haveCaptions())
+        widget(panel, kEnglish, model, x, z);
+}
+
+void checkBox(SceneNode* panel, double x, double z, bool checked) {
+    widget(panel, kDialogs, "unchecked", x, z);
+    if (checked)
+        widget(panel, kDialogs, "checked", x, z);
+}
+
+void buildConfirmScene() {
+    SceneNode* panel = dialogPanel(dialogRoot(), "dialog_background", "menu_exit", 18.5);
+    textButton(panel, "button_ok", -1.323, -1.633);
+    textButton(panel, "button_cancel", 1.696, -1.633);
+}
+
+SceneNode* buildSettings() {
+    SceneNode* panel = dialogPanel(dialogRoot(), "menu_dialog", "setup", 18.5);
+    const double rows[] = {2.272, 1.589, 0.924, 0.292};
+    for (int i = 0; i < 4; ++i)
+        checkBox(panel, -3.202, rows[i], i != 1);
+    widget(panel, kDialogs, "button_close", 3.374, 2.256);
+    textButton(panel, "setup_button_about", 2.246, -0.73);
+    textButton(panel, "setup_button_clearall", 2.246, 0.659);
+    widget(panel, kDialogs, "button_facebook", -1.324, -0.73);
+    const char* languages[] = {"setup_lang_en", "setup_lang_de", "setup_lang_es", "setup_lang_ru",
+                               "setup_lang_fr"};
+    const double columns[] = {-2.401, -1.17, 0.061, 1.292, 2.523};
+    widget(panel, kDialogs, "setup_lang_cursor", columns[0], -2.582, -0.1);
+    for (int i = 0; i < 5; ++i)
+        widget(panel, kDialogs, languages[i], columns[i], -2.582);
+    return panel;
+}
+
+void buildAboutScene() {
+    buildSettings();
+    SceneNode* panel = dialogPanel(dialogRoot(), "dialog_background", "about", 17.5, kDialogs);
+    if (haveCaptions())
+        widget(panel, kEnglish, "button_close", 0.255, -2.305);
+    widget(panel, kDialogs, "button_facebook", -2.0, -0.25);
+    widget(panel, kDialogs, "button_twitter", 2.45, -0.25);
+}
+
+void buildColoursScene() {
+    SceneNode* panel = dialogPanel(dialogRoot(), "colors_dialog", "text_void", 18.5);
+    SceneNode* current = modelNode("color_const", 0, 0, 0);
+    current->setColour(134 / 255.0, 1 / 255.0, 231 / 255.0);
+    SceneNode* preview = modelNode("color_hover", 0, 0, 0);
+    preview->setColour(1, 204 / 255.0, 0);
+    auto* palette = new SceneNode;
+    palette->addModel(kArchive, "palitra_gradient");
+    palette->addModel(kArchive, "palitra_colors");
+    panel->addChild(current);
+    panel->addChild(preview);
+    panel->addChild(palette);
+    widget(panel, kDialogs, "button_close", 4.296, 2.994);
+}
+
+void buildHelpScene() {
+    // The help picture lies under the panel, not scaled with it.
+    SceneNode* root = dialogRoot();
+    if (haveCaptions()) {
+        auto* picture = new SceneNode;
+        picture->addModel(kEnglish, "help_bg");
+        picture->transform.setPosition(0, -81.5, 0);
+        root->addChild(picture);
+    }
+    SceneNode* panel = dialogPanel(root, "help_dialog", "help", 18.5);
+    widget(panel, kDialogs, "help_select", -4.57, -0.052, -0.1);
+    widget(panel, kDialogs, "help_mode1", -4.536, -0.028);
+    widget(panel, kDialogs, "help_mode2", 0.095, -0.028);
+    widget(panel, kDialogs, "help_mode3", 4.77, -0.028);
+    checkBox(panel, -4.644, -2.319, true);
+    widget(panel, kDialogs, "help_tile1", 0, 0);
+    widget(panel, kDialogs, "help_tile2", 0, 0);
+}
+
 bool savePicture(const std::string& path) {
     const int width = display->width, height = display->height;
     std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
@@ -256,7 +379,10 @@ bool savePicture(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s DATA_FOLDER OUTPUT.png numbers|free|dialog\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s DATA_FOLDER OUTPUT.png "
+                     "numbers|free|dialog|confirm|settings|about|colours|help\n",
+                     argv[0]);
         return 2;
     }
     std::string output = argv[2];
@@ -279,8 +405,22 @@ int main(int argc, char** argv) {
         buildNumbersScene();
     } else if (scene == "free") {
         buildFreeScene();
-    } else {
+    } else if (scene == "dialog") {
         buildDialogScene();
+    } else if (scene == "confirm") {
+        buildConfirmScene();
+    } else if (scene == "settings") {
+        buildSettings();
+    } else if (scene == "about") {
+        buildAboutScene();
+    } else if (scene == "colours") {
+        buildColoursScene();
+    } else if (scene == "help") {
+        buildHelpScene();
+    } else {
+        std::fprintf(stderr, "unknown scene %s\n", scene.c_str());
+        shutdownGame();
+        return 2;
     }
     // Two frames: transparent parts of the interface layer show one frame late.
     renderFrame();

@@ -1,6 +1,10 @@
-// Builds interface.pak: the game screen's background, buttons, paint tubes,
-// bubbles, brush and the colours dialog's pictures, all made here in code.
-//   interface_tool OUTPUT.pak
+// Builds the interface archives from code:
+//   interface.pak: the game screen's background, buttons, paint tubes,
+//     bubbles, brush and the colours dialog's pictures;
+//   langall.pak: the dialogs' language-neutral pictures (panels, check boxes,
+//     the dimming overlay, close, link and language buttons, the about
+//     panel's content, the help screen's mode pictures and tips).
+//   interface_tool INTERFACE.pak LANGALL.pak
 
 #include "interface_art.h"
 
@@ -8,17 +12,24 @@
 #include <exception>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.pak\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s INTERFACE.pak LANGALL.pak\n", argv[0]);
         return 2;
     }
     try {
-        Entries entries;
-        addGameScreen(entries);
-        addPaletteAndBrush(entries);
-        addColoursDialog(entries);
-        if (!writePakFile(argv[1], entries)) {
+        Entries interface;
+        addGameScreen(interface);
+        addPaletteAndBrush(interface);
+        addColoursDialog(interface);
+        if (!writePakFile(argv[1], interface)) {
             std::fprintf(stderr, "cannot write %s\n", argv[1]);
+            return 1;
+        }
+        Entries dialogs;
+        addDialogPanels(dialogs);
+        addDialogHelp(dialogs);
+        if (!writePakFile(argv[2], dialogs)) {
+            std::fprintf(stderr, "cannot write %s\n", argv[2]);
             return 1;
         }
     } catch (const std::exception& error) {

@@ -11,7 +11,7 @@ export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
 for size in 1920x1080 1024x768 2560x1080; do
     "$ROOT_DIR/scripts/virtual-display.sh" -s "$size" bash -c '
-        for scene in numbers free dialog; do
+        for scene in numbers free dialog confirm settings about colours help; do
             "$1/tools/interface/interface_viewer" "$1/data" "$2/$scene-$3.png" "$scene"
         done
     ' _ "$BUILD_DIR" "$OUT_DIR" "$size"
