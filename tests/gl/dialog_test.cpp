@@ -205,7 +205,12 @@ TEST_F(Dialogs, ClearAllWipesEveryModeOfEveryPageWhileTheMenuUnderItWaits) {
     click(*soundBox);  // the menu under the nested dialog is inert
     EXPECT_TRUE(book.soundOn);
 
+    SceneNode* page = pageNode;
+    SceneNode* palette = paletteNode;
     click(*widgetAt(panelOf(topRoot()), -1.323, -1.633));
+    runFrames(3);
+    EXPECT_NE(pageNode, page);  // colour by numbers: the page is rebuilt, the palette kept
+    EXPECT_EQ(paletteNode, palette);
     EXPECT_FALSE(nestedDialogOpen);
     EXPECT_TRUE(dialogOpen);
     for (const auto* lists : {&book.numberFills, &book.numberFillsHard}) {

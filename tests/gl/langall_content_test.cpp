@@ -180,17 +180,18 @@ TEST_F(LangallContent, EveryOtherEntryIsAPictureWithClearEdges) {
     resourceManager.releaseArchive(kArchive);
 }
 
-// The overlay lies 28.5 from the eye under the dialog root (between the game
-// screen's buttons at 39 and the panels at 18.5), covers a 21:9 screen there
-// (half 27.6 x 11.8) and dims evenly at about 55 %.
+// The overlay lies 20.5 from the eye under the dialog root (between the game
+// screen, whose nearest part is the paint tubes at 23, and the panels at
+// 18.5), covers a 21:9 screen there (half 19.8 x 8.5) and dims evenly at
+// about 55 %.
 TEST_F(LangallContent, TheOverlayCoversTheScreenBetweenGameAndPanels) {
     Extent extent = extentOf("menu_alpha");
-    EXPECT_FLOAT_EQ(extent.minY, -71.5f);
-    EXPECT_FLOAT_EQ(extent.maxY, -71.5f);
-    EXPECT_LE(extent.minX, -27.6f);
-    EXPECT_GE(extent.maxX, 27.6f);
-    EXPECT_LE(extent.minZ, -11.8f);
-    EXPECT_GE(extent.maxZ, 11.8f);
+    EXPECT_FLOAT_EQ(extent.minY, -79.5f);
+    EXPECT_FLOAT_EQ(extent.maxY, -79.5f);
+    EXPECT_LE(extent.minX, -19.8f);
+    EXPECT_GE(extent.maxX, 19.8f);
+    EXPECT_LE(extent.minZ, -8.5f);
+    EXPECT_GE(extent.maxZ, 8.5f);
     Picture picture = decode("menu_alpha_picture");
     ASSERT_FALSE(picture.rgba.empty());
     for (size_t i = 0; i < picture.rgba.size(); i += 4) {

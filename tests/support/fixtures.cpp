@@ -165,7 +165,7 @@ void writeDialogArchives() {
     addModel(shared, "menu_dialog", centredPicture(4.6f, 3.4f, "paper"));
     addModel(shared, "colors_dialog", centredPicture(6.6f, 4.5f, "paper"));
     addModel(shared, "help_dialog", centredPicture(7.0f, 4.0f, "paper"));
-    addModel(shared, "menu_alpha", facingPicture(-40, -15, 40, 15, -71.5f, "dim", true));
+    addModel(shared, "menu_alpha", facingPicture(-40, -15, 40, 15, -79.5f, "dim", true));
     addModel(shared, "help_select", centredPicture(2.2f, 1.5f, "paper"));
     for (const char* widget : {"checked", "unchecked"})
         addModel(shared, widget, centredPicture(0.25f, 0.25f, "paper"));

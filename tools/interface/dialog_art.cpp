@@ -142,15 +142,16 @@ void addCheckBoxes(Entries& out) {
 
 // ---- Dimming overlay -------------------------------------------------------
 
-// Behind the panels and in front of the game screen: 28.5 units from the eye
-// under the dialog root, wide enough for 21:9 screens and beyond.
+// Behind the panels (18.5 from the eye) and in front of the whole game
+// screen, the paint tubes at 23 included: 20.5 units from the eye under the
+// dialog root, wide enough for 21:9 screens and beyond.
 void addOverlay(Entries& out) {
     Canvas canvas(8, 8);
     setColour(canvas.cr(), rgb255(38, 46, 72, 0.55));
     cairo_set_operator(canvas.cr(), CAIRO_OPERATOR_SOURCE);
     cairo_paint(canvas.cr());
     out.push_back({"menu_alpha", writeModel({pictureQuad("menu_alpha_picture", -40, -15, 40, 15,
-                                                         -71.5f, true)})});
+                                                         -79.5f, true)})});
     out.push_back({"menu_alpha_picture", canvas.png()});
 }
 

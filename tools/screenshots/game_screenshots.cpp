@@ -12,7 +12,10 @@
 #include "game/page_catalogue.h"
 #include "game/palette.h"
 #include "game/progress_book.h"
+#include "scene/animator.h"
 #include "scene/scene_node.h"
+#include "ui/dialog_flags.h"
+#include "ui/dialogs.h"
 #include "writers/pak_writer.h"
 
 #include <GL/gl.h>
@@ -94,6 +97,44 @@ void pointAt(double x, double y) {
     mouseY = int32_t(y * display->height);
 }
 
+void closeDialogs() {
+    for (SceneNode* root : dialogHost->children)
+        root->requestRelease();
+    dialogOpen = nestedDialogOpen = dialogBusy = false;
+    runFrames(4);
+}
+
+// Every dialog, settled after its pop-in, in one language.
+void shootDialogs(int32_t language) {
+    progressBook->setLanguage(language);
+    const std::string suffix = std::string("-") + (language == 3 ? "ru" : "en");
+    struct Shot {
+        const char* name;
+        DeferredFunction builder;
+        bool overSettings;
+    } shots[] = {
+        {"dialog-exit", buildExitDialog, false},
+        {"dialog-clear-page", buildClearPageDialog, false},
+        {"dialog-colours", buildColoursDialog, false},
+        {"dialog-help", buildHelpScreen, false},
+        {"dialog-settings", nullptr, true},
+        {"dialog-about", buildAboutDialog, true},
+        {"dialog-clear-all", buildClearAllDialog, true},
+    };
+    for (const Shot& shot : shots) {
+        if (shot.overSettings) {
+            openSettingsMenu();
+            runFrames(40);
+        }
+        if (shot.builder != nullptr) {
+            runDeferred(shot.builder, currentPaintNumber);
+            runFrames(40);
+        }
+        saveShot(shot.name + suffix);
+        closeDialogs();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +155,8 @@ int main(int argc, char** argv) {
     interfaceRoot->addDrawCallback(captureFrame, 0);
     progressBook->showHelpAtStart = false;
     pointAt(0.62, 0.55);
+    runFrames(2);
+    closeDialogs();  // the help screen a first start opens
     runFrames(60);
     saveShot("fresh-page");
 
@@ -138,6 +181,17 @@ int main(int argc, char** argv) {
     keepPaintOnRebuild = keepPaletteOnRebuild = rebuildPage = true;
     runFrames(60);
     saveShot("free-colouring");
+
+    progressBook->numberMode = true;
+    rebuildPage = true;
+    runFrames(60);
+    fillRegions(false, false);
+    selectPaint(3);
+    keepPaintOnRebuild = keepPaletteOnRebuild = rebuildPage = true;
+    runFrames(60);
+    pointAt(0.97, 0.5);
+    for (int32_t language : {0, 3})
+        shootDialogs(language);
 
     quitGame();
     while (gameRunning())
