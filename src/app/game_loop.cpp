@@ -125,7 +125,8 @@ void startGame() {
     soundMixer->open();
     SDL_WM_SetCaption("nimbletint", "nimbletint");
     createRoots();
-    if (progressBook->musicOn) soundMixer->play("music.wav", true);
+    if (progressBook->musicOn)
+        soundMixer->play("music.wav", true);
     resetGameScreen();
     showCurrentPageFromSet();
     lightRoots();
@@ -193,7 +194,8 @@ void shutdownGame() {
     delete interfaceRoot;
     pictureRoot = interfaceRoot = dialogHost = nullptr;
     picker.hoveredNode = nullptr;
-    if (soundMixer != nullptr) soundMixer->close();
+    if (soundMixer != nullptr)
+        soundMixer->close();
     delete soundMixer;
     soundMixer = nullptr;
     delete display;
