@@ -91,10 +91,8 @@ void helpButtonRule(void*) {
 }
 
 void menuButtonRule(void*) {
-    if (!buttonFired(0))
-        return;
-    playClick();
-    openSettingsMenu();
+    if (buttonFired(0))
+        openSettingsMenu();  // plays the click itself
 }
 
 void previousButtonRule(void*) {

@@ -36,8 +36,12 @@ void lowerAlphaTo(SceneNode& node, double limit) {
         node.setAlpha(limit);
 }
 
-bool hoveredUnder(int32_t hoverMode) {
-    return hoverMode == topDialog ? isHoveredInTopDialog() : isHovered();
+// A link button in a nested dialog also needs the dialog open, so that it
+// stops answering while the dialog closes.
+bool hoveredUnder(int32_t hoverMode, bool linkButton) {
+    if (hoverMode == topDialog)
+        return isHoveredInTopDialog();
+    return isHovered() && (!linkButton || nestedDialogOpen);
 }
 
 SceneNode* newButtonNode(const char* imageKey, DialogPoint position, bool imageFromLanguage) {
@@ -48,9 +52,10 @@ SceneNode* newButtonNode(const char* imageKey, DialogPoint position, bool imageF
     return button;
 }
 
-void addHoverGrow(NodeStateMachine& states, HoverMode hoverMode, double hoverScale) {
+void addHoverGrow(NodeStateMachine& states, HoverMode hoverMode, double hoverScale,
+                  bool linkButton) {
     Action hover = makeAction(0);
-    hover.setCallback(hoverGrow, hoverMode, 0, hoverScale, 0.0, 0.0);
+    hover.setCallback(hoverGrow, hoverMode, linkButton ? 1 : 0, hoverScale, 0.0, 0.0);
     states.addAction(hover);
 }
 
@@ -123,7 +128,7 @@ StateLink makeTextButton(SceneNode* parent, const char* imageKey, DialogPoint po
     click.setCallback(clickAction, param1, param2, param3, 0, 0, 0);
     click.userData = clickTarget;
     button->states.addAction(click);
-    addHoverGrow(button->states, hoverMode, hoverScale);
+    addHoverGrow(button->states, hoverMode, hoverScale, false);
     button->states.enterState(0);
     parent->addChild(button);
     addFadeOutState(*button);
@@ -138,7 +143,7 @@ StateLink makeLinkButton(SceneNode* parent, const char* imageKey, DialogPoint po
     Action click = makeAction(0);
     click.setCallback(openLinkOnClick, linkIndex, 0, hoverMode, 0, 0, 0);
     button->states.addAction(click);
-    addHoverGrow(button->states, hoverMode, hoverScale);
+    addHoverGrow(button->states, hoverMode, hoverScale, true);
     button->states.enterState(0);
     addFadeOutState(*button);
     parent->addChild(button);
@@ -256,7 +261,7 @@ void hoverGrow(void*) {
     Transform& transform = currentNode->transform;
     const double hoverScale = a.d1;
     const double step = a.time * kHoverGrowthPerMs;
-    if (hoveredUnder(a.i1)) {
+    if (hoveredUnder(a.i1, a.i2 != 0)) {
         if (transform.scaleX() < hoverScale) {
             transform.scaleBy(step, step, step);
             if (transform.scaleX() > hoverScale)
