@@ -8,6 +8,7 @@
 #include "game/game_screen.h"
 #include "game/progress_book.h"
 #include "platform/settings_folder.h"
+#include "resources/procedural_texture.h"
 #include "scene/draw_pass.h"
 #include "scene/scene_node.h"
 #include "settings/settings_file.h"
@@ -162,6 +163,9 @@ void runLoopIteration() {
 
 void renderFrame() {
     frameTime = getTicks();
+    // Before any drawing, so that every generated texture shows this frame's picture.
+    if (!proceduralTextures.generators.empty())
+        proceduralTextures.updateAll(frameTime);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     loadSceneMatrix();
     pictureRoot->draw();

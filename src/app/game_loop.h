@@ -29,7 +29,8 @@ void startEngine();
 bool gameRunning();
 // One iteration: input, one frame, the pause that pads it to 16 ms.
 void runLoopIteration();
-// Draws both layers, reads back the colour under the mouse, swaps and picks.
+// Advances the generated textures, draws both layers, reads back the colour
+// under the mouse, swaps and picks.
 void renderFrame();
 // Saves progress and starts tearing the scene down; the loop then ends.
 void quitGame();

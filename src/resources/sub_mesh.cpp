@@ -1,6 +1,7 @@
 #include "resources/sub_mesh.h"
 
 #include "resources/byte_reader.h"
+#include "resources/procedural_texture.h"
 #include "resources/resource_manager.h"
 
 #include <cstring>
@@ -15,6 +16,10 @@ void readColour(const uint8_t* stored, float out[4]) {
 }
 
 }  // namespace
+
+bool isGeneratedTextureName(const char* name) {
+    return name[0] != '\0' && name[1] == '#';
+}
 
 Material Material::read(const uint8_t* stored) {
     Material material;
@@ -49,9 +54,7 @@ const uint8_t* SubMesh::parse(const uint8_t* cursor, const uint8_t* end,
         return nullptr;
 
     textureName = reinterpret_cast<const char*>(name);
-    textureId = resourceManager.acquireTexture(archiveName, textureName);
-    textureKey = archiveName;
-    generated = false;
+    takeTexture(archiveName);
     material = Material::read(materialBytes);
     triangleCount = triangles;
     positions = reinterpret_cast<const float*>(arrays);
@@ -60,8 +63,25 @@ const uint8_t* SubMesh::parse(const uint8_t* cursor, const uint8_t* end,
     return reinterpret_cast<const uint8_t*>(texCoords + 6 * size_t(triangles));
 }
 
+void SubMesh::takeTexture(std::string_view archiveName) {
+    generated = isGeneratedTextureName(textureName);
+    if (generated) {
+        // A generated texture holds no archive reference, even when the
+        // archive has an entry of the same name.
+        textureKey = textureName;
+        textureId = proceduralTextures.acquire(textureKey);
+        return;
+    }
+    textureKey = archiveName;
+    textureId = resourceManager.acquireTexture(archiveName, textureName);
+}
+
 void SubMesh::releaseTexture() {
-    resourceManager.releaseTexture(textureKey, textureId);
+    if (generated) {
+        proceduralTextures.release(textureKey);
+    } else {
+        resourceManager.releaseTexture(textureKey, textureId);
+    }
 }
 
 void SubMesh::setTint(double red, double green, double blue, double alpha) {

@@ -34,7 +34,7 @@ struct SubMesh {
     const float* positions = nullptr;  // 9 floats a triangle
     const float* normals = nullptr;    // 9 floats a triangle
     const float* texCoords = nullptr;  // 6 floats a triangle
-    std::string textureKey;            // the archive the texture came from
+    std::string textureKey;            // the picture's archive, or a generated texture's spec
     const char* textureName = nullptr;
     uint32_t textureId = 0;
     bool generated = false;
@@ -44,9 +44,17 @@ struct SubMesh {
     // position after the record, or nullptr (taking nothing) when the record
     // does not fit whole or is malformed.
     const uint8_t* parse(const uint8_t* cursor, const uint8_t* end, std::string_view archiveName);
+    // Gives the texture back to the cache it came from.
     void releaseTexture();
     void setTint(double red, double green, double blue, double alpha);
+
+private:
+    void takeTexture(std::string_view archiveName);
 };
+
+// A texture name whose second character is '#' is the spec of a generated
+// texture rather than the name of a picture entry.
+bool isGeneratedTextureName(const char* name);
 
 // Parses every whole sub-mesh record of a model entry into `out` (appended);
 // a short or negative count yields only the records that fit. Returns how

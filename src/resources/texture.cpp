@@ -51,11 +51,15 @@ SDL_Surface* decodePicture(const uint8_t* bytes, int32_t size) {
 }
 
 uint32_t uploadTexture(const SDL_Surface* rgbaSurface) {
+    return uploadPixels(rgbaSurface->w, rgbaSurface->h,
+                        static_cast<const uint8_t*>(rgbaSurface->pixels));
+}
+
+uint32_t uploadPixels(int32_t width, int32_t height, const uint8_t* rgba) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgbaSurface->w, rgbaSurface->h, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, rgbaSurface->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

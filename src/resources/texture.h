@@ -13,3 +13,6 @@ SDL_Surface* decodePicture(const uint8_t* bytes, int32_t size);
 // Uploads a decoded picture as a new GL texture (linear filtering, modulated
 // by the current colour) and returns its name.
 uint32_t uploadTexture(const SDL_Surface* rgbaSurface);
+// The same for width x height pixels of red, green, blue and alpha bytes, rows
+// without gaps.
+uint32_t uploadPixels(int32_t width, int32_t height, const uint8_t* rgba);
