@@ -164,6 +164,13 @@ bool unprojectPoint(float windowX, float windowY, float windowZ, const float mod
 }
 
 Display::Display() {
+    // Under SDL 1.2 over SDL 2 (sdl12-compat) an OpenGL window normally draws
+    // into an off-screen buffer that the library scales to the screen; when it
+    // is multisampled, reading pixels before the swap gives the frame before,
+    // so the colour under the mouse would lag by a frame. The window is always
+    // the desktop's size, so no scaling is needed: draw to the window itself.
+    // Real SDL 1.2 ignores the variable.
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         failVideo("Video initialization failed: %s\n");
 

@@ -95,6 +95,37 @@ TEST_F(DisplayTest, ScreenEdgesAtInterfaceDepth) {
     EXPECT_NEAR(display->screenEdgeY(-17), -17 * tangent, 1e-4f);
 }
 
+// The colour under the mouse is read from the frame being drawn, before the
+// swap, whatever mode the window got: a multisampled mode whose drawing reads
+// back only after the swap (as under SDL 1.2 over SDL 2) would give the colour
+// of the frame before, so the display falls back to a plain one.
+TEST_F(DisplayTest, WhatIsDrawnReadsBackBeforeTheSwap) {
+    struct Case {
+        const char* name;
+        GLubyte red, green, blue;
+    };
+    const Case frames[] = {
+        {"first frame, nothing shown yet", 200, 40, 10},
+        {"after one swap", 10, 220, 90},
+        {"the same colour again", 10, 220, 90},
+        {"black after colours", 0, 0, 0},
+        {"white", 255, 255, 255},
+    };
+    for (const Case& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        glClearColor(frame.red / 255.0f, frame.green / 255.0f, frame.blue / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GLubyte pixel[3] = {1, 2, 3};
+        glReadPixels(display->width / 2, display->height / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     pixel);
+        EXPECT_EQ(pixel[0], frame.red);
+        EXPECT_EQ(pixel[1], frame.green);
+        EXPECT_EQ(pixel[2], frame.blue);
+        display->swapBuffers();
+    }
+    glClearColor(0, 0, 0, 0);
+}
+
 TEST(DisplayFailure, VideoInitialisationFailureIsReported) {
     EXPECT_EXIT(
         {

@@ -177,9 +177,12 @@ TEST(MixerDevice, MixedSamplesReachTheDevice) {
     std::ifstream file(output, std::ios::binary);
     std::vector<Uint8> written((std::istreambuf_iterator<char>(file)), {});
     ASSERT_GE(written.size(), 16384u);
+    // SDL 1.2 writes the samples unchanged; SDL 1.2 over SDL 2 converts them
+    // through floating point on the way, which may move them by a step or
+    // two in a thousand.
     int loud = 0;
     for (size_t i = 0; i + 1 < written.size() / 2; ++i)
-        loud += sampleAt(written, i) == 3000;
+        loud += std::abs(sampleAt(written, i) - 3000) <= 10;
     EXPECT_GT(loud, 4096) << "the effect's samples were played";
 }
 
