@@ -15,6 +15,25 @@ constexpr int kFrequency = 22050;
 constexpr int kChannels = 2;
 constexpr Uint16 kSamplesPerCallback = 512;
 constexpr uint16_t kPcmFormatTag = 1;
+// Rates the audio conversion handles in a few steps; a rate far from the
+// device's would make SDL 1.2 chain more conversion steps than it has room for.
+constexpr uint32_t kLowestRate = 8000;
+constexpr uint32_t kHighestRate = 48000;
+
+uint16_t readUint16(const uint8_t* bytes) {
+    return uint16_t(bytes[0] | bytes[1] << 8);
+}
+
+// A "fmt " chunk body: plain PCM, one or two channels of 8 or 16 bits.
+bool isPlayablePcmFormat(const uint8_t* format, int64_t size) {
+    if (size < 16)
+        return false;
+    uint16_t channels = readUint16(format + 2);
+    auto rate = uint32_t(readInt32(format + 4));
+    uint16_t bits = readUint16(format + 14);
+    return readUint16(format) == kPcmFormatTag && (channels == 1 || channels == 2) &&
+           (bits == 8 || bits == 16) && rate >= kLowestRate && rate <= kHighestRate;
+}
 
 bool isFree(const MixChannel& slot) {
     return slot.position == slot.length && !slot.looping;
@@ -62,15 +81,27 @@ bool isPcmWav(const uint8_t* bytes, int32_t size) {
         return false;
     if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return false;
+    // Chunks are walked as SDL's loader walks them (no padding after odd
+    // sizes), and every chunk it would allocate must lie inside the bytes.
     int64_t position = 12;
+    bool formatSeen = false;
     while (position + 8 <= size) {
         const uint8_t* chunk = bytes + position;
         int64_t chunkSize = uint32_t(readInt32(chunk + 4));
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            return chunkSize >= 2 && position + 10 <= size &&
-                   uint16_t(chunk[8] | chunk[9] << 8) == kPcmFormatTag;
+        if (chunkSize > size - position - 8)
+            return false;
+        if (!formatSeen) {
+            if (std::memcmp(chunk, "fmt ", 4) == 0) {
+                if (!isPlayablePcmFormat(chunk + 8, chunkSize))
+                    return false;
+                formatSeen = true;
+            } else if (std::memcmp(chunk, "fact", 4) != 0 && std::memcmp(chunk, "LIST", 4) != 0) {
+                return false;  // SDL reads nothing but these before the format
+            }
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            return chunkSize >= 4;
         }
-        position += 8 + chunkSize + (chunkSize & 1);
+        position += 8 + chunkSize;
     }
     return false;
 }

@@ -5,7 +5,19 @@
 #include <GL/gl.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 namespace {
+
+// Larger than any picture the game needs and than the textures that drivers
+// of its era accept; a header asking for more is refused before decoding, so a
+// damaged picture cannot ask for an absurd surface.
+constexpr uint32_t kLargestPictureSide = 4096;
+
+uint32_t readBigEndian32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
+           uint32_t(bytes[3]);
+}
 
 bool isPackedRgba(const SDL_Surface* surface) {
     const SDL_PixelFormat* format = surface->format;
@@ -38,13 +50,29 @@ SDL_Surface* convertToRgba(SDL_Surface* surface) {
 
 }  // namespace
 
+bool hasAcceptablePngHeader(const uint8_t* bytes, int32_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    constexpr int32_t kHeaderEnd = 8 + 8 + 13 + 4;  // signature, IHDR chunk with its CRC
+    if (bytes == nullptr || size < kHeaderEnd || std::memcmp(bytes, kSignature, 8) != 0)
+        return false;
+    if (readBigEndian32(bytes + 8) != 13 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return false;
+    uint32_t width = readBigEndian32(bytes + 16);
+    uint32_t height = readBigEndian32(bytes + 20);
+    return width >= 1 && width <= kLargestPictureSide && height >= 1 &&
+           height <= kLargestPictureSide;
+}
+
 SDL_Surface* decodePicture(const uint8_t* bytes, int32_t size) {
-    if (bytes == nullptr || size <= 0)
+    if (!hasAcceptablePngHeader(bytes, size))
         return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, size);
     if (stream == nullptr)
         return nullptr;
-    SDL_Surface* surface = IMG_Load_RW(stream, 1);
+    // Only the PNG decoder: the archives hold nothing else, and the other
+    // decoders would only widen what a damaged archive can reach.
+    SDL_Surface* surface = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
     if (surface == nullptr)
         return nullptr;
     return isPackedRgba(surface) ? surface : convertToRgba(surface);

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 
-// Decodes a picture from memory into a 32-bit surface with bytes in the order
-// red, green, blue, alpha and rows without gaps; pictures of other layouts are
-// converted. Returns nullptr when the bytes do not decode. Free with
-// SDL_FreeSurface.
+// True for bytes that start as a PNG whose header asks for a picture of
+// 1 to 4096 pixels a side. Nothing else is handed to the decoder.
+bool hasAcceptablePngHeader(const uint8_t* bytes, int32_t size);
+
+// Decodes a PNG picture from memory into a 32-bit surface with bytes in the
+// order red, green, blue, alpha and rows without gaps; pictures of other
+// layouts are converted. Returns nullptr when the bytes are not such a PNG or
+// do not decode. Free with SDL_FreeSurface.
 SDL_Surface* decodePicture(const uint8_t* bytes, int32_t size);
 
 // Uploads a decoded picture as a new GL texture (linear filtering, modulated

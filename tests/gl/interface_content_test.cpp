@@ -8,6 +8,7 @@
 #include "interface/interface_art.h"
 #include "resources/resource_manager.h"
 #include "resources/sub_mesh.h"
+#include "resources/texture.h"
 #include "scene/draw_pass.h"
 #include "scene/scene_node.h"
 #include "support/fixtures.h"
@@ -223,7 +224,7 @@ protected:
         PakArchive* archive = resourceManager.acquireArchive(kArchive);
         EntryData entry = archive->findEntry(picture);
         resourceManager.releaseArchive(kArchive);
-        SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(entry.data, entry.size), 1);
+        SDL_Surface* surface = decodePicture(entry.data, entry.size);
         EXPECT_NE(surface, nullptr);
         if (surface == nullptr)
             return {-1, -1, -1};

@@ -7,6 +7,7 @@
 #include "app/game_loop.h"
 #include "resources/resource_manager.h"
 #include "resources/sub_mesh.h"
+#include "resources/texture.h"
 #include "support/fixtures.h"
 
 #include <SDL.h>
@@ -92,7 +93,7 @@ protected:
         Picture picture;
         PakArchive* archive = resourceManager.acquireArchive(kArchive);
         EntryData entry = archive->findEntry(name.c_str());
-        SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(entry.data, int(entry.size)), 1);
+        SDL_Surface* surface = decodePicture(entry.data, entry.size);
         resourceManager.releaseArchive(kArchive);  // the entry's bytes are no longer read
         EXPECT_NE(surface, nullptr) << name;
         if (surface == nullptr)

@@ -8,6 +8,7 @@
 #include "interface/mesh_builder.h"
 #include "resources/resource_manager.h"
 #include "resources/sub_mesh.h"
+#include "resources/texture.h"
 #include "support/fixtures.h"
 
 #include <SDL.h>
@@ -74,9 +75,8 @@ protected:
         Picture picture;
         // The entry's bytes live as long as the archive is held.
         EntryData entry = resourceManager.acquireEntry(archive(), entryName);
-        SDL_Surface* surface = entry.data == nullptr
-                                   ? nullptr
-                                   : IMG_Load_RW(SDL_RWFromConstMem(entry.data, entry.size), 1);
+        SDL_Surface* surface =
+            entry.data == nullptr ? nullptr : decodePicture(entry.data, entry.size);
         resourceManager.releaseArchive(archive());
         if (surface == nullptr)
             return picture;

@@ -14,14 +14,21 @@ Pixel pixelAt(const SDL_Surface* surface, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-// An SDL surface saved as BMP bytes: the format of choice for pictures that
-// are not 32-bit RGBA when decoded.
-Bytes bmpBytes(int bitsPerPixel) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 2, bitsPerPixel, 0, 0, 0, 0);
-    if (bitsPerPixel == 8) {
-        SDL_Color colours[2] = {{10, 20, 30, 0}, {200, 100, 50, 0}};
-        SDL_SetColors(surface, colours, 0, 2);
+// A 3 x 2 picture of one colour (200, 100, 50) in another PNG layout.
+Bytes pngOfLayout(PngLayout layout) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 6; ++i) {
+        if (layout == PngLayout::Palette)
+            pixels.push_back(1);
+        else
+            pixels.insert(pixels.end(), {200, 100, 50});
     }
+    return encodePngOfLayout(3, 2, layout, pixels.data(), {10, 20, 30, 200, 100, 50});
+}
+
+// The same picture as BMP bytes, which SDL_image could decode too.
+Bytes bmpBytes() {
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 2, 24, 0, 0, 0, 0);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 100, 50));
     Bytes buffer(4096);
     SDL_RWops* stream = SDL_RWFromMem(buffer.data(), int(buffer.size()));
@@ -30,6 +37,17 @@ Bytes bmpBytes(int bitsPerPixel) {
     SDL_RWclose(stream);
     SDL_FreeSurface(surface);
     return buffer;
+}
+
+// A PNG whose header says width x height; the rest of the file does not
+// matter, as the header is refused before any decoding.
+Bytes pngWithHeaderSize(uint32_t width, uint32_t height) {
+    Bytes png = solidPng(1, 1, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = uint8_t(width >> (24 - 8 * i));
+        png[20 + i] = uint8_t(height >> (24 - 8 * i));
+    }
+    return png;
 }
 
 TEST(PictureDecoding, RgbaPngKeepsItsBytes) {
@@ -48,19 +66,48 @@ TEST(PictureDecoding, RgbaPngKeepsItsBytes) {
 }
 
 TEST(PictureDecoding, OtherLayoutsAreConvertedToOpaqueRgba) {
-    for (int bits : {8, 24}) {
-        Bytes bmp = bmpBytes(bits);
-        SDL_Surface* surface = decodePicture(bmp.data(), int32_t(bmp.size()));
-        ASSERT_NE(surface, nullptr) << bits;
-        EXPECT_EQ(surface->format->BytesPerPixel, 4) << bits;
-        EXPECT_EQ(surface->pitch, surface->w * 4) << bits;
+    for (PngLayout layout : {PngLayout::Rgb, PngLayout::Palette}) {
+        Bytes png = pngOfLayout(layout);
+        SDL_Surface* surface = decodePicture(png.data(), int32_t(png.size()));
+        int id = int(layout);
+        ASSERT_NE(surface, nullptr) << id;
+        EXPECT_EQ(surface->format->BytesPerPixel, 4) << id;
+        EXPECT_EQ(surface->pitch, surface->w * 4) << id;
         Pixel p = pixelAt(surface, 2, 1);
-        EXPECT_EQ(p.r, 200) << bits;
-        EXPECT_EQ(p.g, 100) << bits;
-        EXPECT_EQ(p.b, 50) << bits;
-        EXPECT_EQ(p.a, 255) << bits;
+        EXPECT_EQ(p.r, 200) << id;
+        EXPECT_EQ(p.g, 100) << id;
+        EXPECT_EQ(p.b, 50) << id;
+        EXPECT_EQ(p.a, 255) << id;
         SDL_FreeSurface(surface);
     }
+}
+
+TEST(PictureDecoding, OnlyPngsOfSensibleSizeReachTheDecoder) {
+    Bytes bmp = bmpBytes();
+    EXPECT_EQ(decodePicture(bmp.data(), int32_t(bmp.size())), nullptr)
+        << "other formats are not decoded";
+    struct Case {
+        uint32_t width, height;
+        bool accepted;
+    } cases[] = {{1, 1, true},
+                 {4096, 4096, true},
+                 {0, 1, false},
+                 {1, 0, false},
+                 {4097, 1, false},
+                 {1, 4097, false},
+                 {0x7fffffff, 0x7fffffff, false}};
+    for (const Case& c : cases) {
+        Bytes png = pngWithHeaderSize(c.width, c.height);
+        EXPECT_EQ(hasAcceptablePngHeader(png.data(), int32_t(png.size())), c.accepted)
+            << c.width << " x " << c.height;
+    }
+    Bytes huge = pngWithHeaderSize(100000, 100000);
+    EXPECT_EQ(decodePicture(huge.data(), int32_t(huge.size())), nullptr);
+    Bytes png = solidPng(2, 2, 1, 2, 3);
+    EXPECT_FALSE(hasAcceptablePngHeader(png.data(), 32)) << "the header's CRC cut off";
+    png[12] = 'i';
+    EXPECT_FALSE(hasAcceptablePngHeader(png.data(), int32_t(png.size())))
+        << "the first chunk is not the header";
 }
 
 TEST(PictureDecoding, UndecodableBytesGiveNothing) {

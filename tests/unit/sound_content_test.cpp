@@ -2,6 +2,7 @@
 // game names is found through the resource manager, decodes with SDL's WAV
 // loader into the mixer's own format, and has a sensible length and level.
 
+#include "audio/sound_mixer.h"
 #include "resources/resource_manager.h"
 
 #include <SDL.h>
@@ -70,9 +71,11 @@ struct DecodedSound {
     }
 };
 
-// Decodes like the game's mixer: SDL's loader over a read-only memory stream
-// of the entry's bytes, the loader closing the stream.
+// Decodes like the game's mixer: the mixer's check of the bytes, then SDL's
+// loader over a read-only memory stream of them, the loader closing the stream.
 bool decodeWav(EntryData entry, DecodedSound& sound) {
+    if (!isPcmWav(entry.data, entry.size))
+        return false;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     SDL_RWops* stream = SDL_RWFromConstMem(entry.data, entry.size);

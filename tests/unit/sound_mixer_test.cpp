@@ -142,6 +142,61 @@ TEST_F(Mixer, SoundsThatDoNotDecodePlayNothingAndCacheNothing) {
     EXPECT_FALSE(isPcmWav(nullptr, 0));
 }
 
+// Only WAV files that SDL reads as plain PCM the mixer can convert reach
+// SDL's loader, and no chunk may claim more bytes than there are.
+TEST(PcmWavCheck, AcceptsPlainPcmAndRefusesWhatTheLoaderWouldMishandle) {
+    auto put32 = [](Bytes& wav, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            wav[at + size_t(i)] = uint8_t(value >> (8 * i));
+    };
+    auto withChunkBeforeFormat = [](const char* id, Bytes body) {
+        Bytes wav = pcmWav(22050, 2, 16, std::vector<int16_t>(8, 1));
+        Bytes chunk(id, id + 4);
+        appendInt32(chunk, int32_t(body.size()));
+        chunk.insert(chunk.end(), body.begin(), body.end());
+        wav.insert(wav.begin() + 12, chunk.begin(), chunk.end());
+        return wav;
+    };
+    Bytes good = pcmWav(22050, 2, 16, std::vector<int16_t>(8, 1));
+    struct Case {
+        const char* what;
+        Bytes wav;
+        bool accepted;
+    };
+    std::vector<Case> cases = {
+        {"stereo 16-bit", good, true},
+        {"mono 8-bit at 8000 Hz", pcmWav(8000, 1, 8, std::vector<int16_t>(8, 1)), true},
+        {"48000 Hz", pcmWav(48000, 2, 16, std::vector<int16_t>(8, 1)), true},
+        {"an odd LIST chunk first, unpadded", withChunkBeforeFormat("LIST", Bytes(3, 0)), true},
+        {"another chunk before the format", withChunkBeforeFormat("junk", Bytes(4, 0)), false},
+        {"7999 Hz", pcmWav(7999, 2, 16, std::vector<int16_t>(8, 1)), false},
+        {"48001 Hz", pcmWav(48001, 2, 16, std::vector<int16_t>(8, 1)), false},
+        {"24-bit", pcmWav(22050, 1, 24, {}), false},
+        {"no data", Bytes(good.begin(), good.begin() + 36), false},
+        {"cut in the data", Bytes(good.begin(), good.end() - 1), false},
+    };
+    auto mutated = [&](const char* what, size_t at, uint32_t value, int width) {
+        Bytes wav = good;
+        if (width == 4)
+            put32(wav, at, value);
+        else
+            wav[at] = uint8_t(value);
+        cases.push_back({what, wav, false});
+    };
+    mutated("ADPCM", 20, 2, 1);
+    mutated("no channels", 22, 0, 1);
+    mutated("three channels", 22, 3, 1);
+    mutated("a rate of 0", 24, 0, 4);
+    mutated("a rate of 1", 24, 1, 4);
+    mutated("12-bit", 34, 12, 1);
+    mutated("a format chunk shorter than a format", 16, 14, 4);
+    mutated("a format chunk past the end", 16, 0xfffffff0u, 4);
+    mutated("a data chunk past the end", 40, 0xfffffff0u, 4);
+    mutated("an empty data chunk", 40, 0, 4);
+    for (const Case& c : cases)
+        EXPECT_EQ(isPcmWav(c.wav.data(), int32_t(c.wav.size())), c.accepted) << c.what;
+}
+
 TEST_F(Mixer, UnavailableDeviceKeepsTheGameSilent) {
     mixer_.unavailable = true;
     mixer_.play("click.wav", false);

@@ -100,6 +100,11 @@ void appendPngData(png_structp png, png_bytep data, png_size_t length) {
 }  // namespace
 
 Bytes encodePng(int width, int height, const uint8_t* rgba) {
+    return encodePngOfLayout(width, height, PngLayout::Rgba, rgba);
+}
+
+Bytes encodePngOfLayout(int width, int height, PngLayout layout, const uint8_t* pixels,
+                        const std::vector<uint8_t>& paletteRgb) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -108,11 +113,21 @@ Bytes encodePng(int width, int height, const uint8_t* rgba) {
         throw std::runtime_error("PNG encoding failed");
     }
     png_set_write_fn(png, &out, appendPngData, nullptr);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+    int colourType = layout == PngLayout::Rgba  ? PNG_COLOR_TYPE_RGBA
+                     : layout == PngLayout::Rgb ? PNG_COLOR_TYPE_RGB
+                                                : PNG_COLOR_TYPE_PALETTE;
+    size_t bytesPerPixel = layout == PngLayout::Rgba ? 4 : layout == PngLayout::Rgb ? 3 : 1;
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    for (size_t i = 0; i + 2 < paletteRgb.size(); i += 3)
+        palette.push_back({paletteRgb[i], paletteRgb[i + 1], paletteRgb[i + 2]});
+    if (layout == PngLayout::Palette)
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
     png_write_info(png, info);
     for (int row = 0; row < height; ++row) {
-        png_write_row(png, const_cast<png_bytep>(rgba + size_t(row) * size_t(width) * 4));
+        png_write_row(png,
+                      const_cast<png_bytep>(pixels + size_t(row) * size_t(width) * bytesPerPixel));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -47,5 +47,11 @@ Bytes writeModel(const std::vector<MeshSpec>& meshes);
 // An 8-bit RGBA PNG, rows top to bottom.
 Bytes encodePng(int width, int height, const uint8_t* rgba);
 
+// 8-bit PNGs of the other layouts: 3 bytes a pixel, or 1 (an index into
+// `paletteRgb`, 3 bytes a colour).
+enum class PngLayout { Rgba, Rgb, Palette };
+Bytes encodePngOfLayout(int width, int height, PngLayout layout, const uint8_t* pixels,
+                        const std::vector<uint8_t>& paletteRgb = {});
+
 void appendInt32(Bytes& out, int32_t value);
 void appendFloat(Bytes& out, float value);
