@@ -14,6 +14,7 @@ PACKAGES=(
     libxml2-dev libpolyclipping-dev libpango1.0-dev libcairo2-dev fonts-dejavu-core
     libgtest-dev googletest
     xvfb xauth imagemagick
+    clang libclang-rt-14-dev valgrind
 )
 
 as_root() {

@@ -12,3 +12,10 @@ cd "$BUILD_DIR"
 
 # The unit and GL tests once more, against SDL 1.2 over SDL 2 (sdl12-compat).
 "$ROOT_DIR/scripts/sdl12-compat-tests.sh"
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+"$ROOT_DIR/scripts/sanitizer-tests.sh"
+
+# Every fuzz target replays its corpus and is fuzzed briefly.
+echo "=== Fuzzing each decoder for 15 seconds ==="
+"$ROOT_DIR/scripts/fuzz.sh" 15

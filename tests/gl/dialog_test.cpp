@@ -504,3 +504,92 @@ TEST_F(HelpScreen, NoMarkerInFreeColouringOnTheHardSetAndTheBoxKeepsItShut) {
 }
 
 }  // namespace
+
+// A whole session as a player would have it, start to quit: the leak check
+// runs this one under valgrind, so it touches every screen once.
+class PlaySession : public HelpScreen {};
+
+TEST_F(PlaySession, ColoursOpensEveryDialogAndQuits) {
+    ProgressBook& book = *progressBook;
+    waitMs(200);
+    click(*modeButton(1));  // the help screen of the first start chooses the mode
+    waitMs(600);
+
+    // Colour the whole page, with one wrong click on the way.
+    int32_t selected = -1;
+    for (int32_t paint = 0; paint < paintCount; ++paint) {
+        for (SceneNode* region : regions()) {
+            if (paintOf(region) != paint)
+                continue;
+            if (selected != paint)
+                click(*tube(selected = paint));
+            click(*region);
+        }
+        if (paint == 0) {
+            for (SceneNode* region : regions()) {
+                if (paintOf(region) == 1 && !book.isElementFilled(elementOf(region))) {
+                    click(*region);
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(book.isPageComplete());
+    waitMs(3000);  // the celebration plays out
+    EXPECT_EQ(celebrationBurstsLeft, 0);
+
+    // The colours dialog, then clearing the page.
+    click(*offeredButtonAt(-7.5));
+    waitMs(200);
+    moveMouseOnto(*panelOf(topRoot())->children[2]);  // the palette
+    pushButtonDown();
+    runFrames(1);
+    pushButtonUp();
+    waitMs(600);
+    EXPECT_TRUE(book.hasCustomPaints());
+    click(*offeredButtonAt(7.3));
+    waitMs(200);
+    pressKey(SDLK_RETURN);
+    waitMs(600);
+    EXPECT_TRUE(book.isPageBlank());
+
+    // The settings menu with each of its nested dialogs and another language.
+    SceneNode* menu = openSettingsMenuAndWait();
+    click(*widgetAt(panelOf(menu), kCheckBoxX, kMusicBoxZ));
+    click(*widgetAt(panelOf(menu), 2.246, -0.73));  // about
+    waitMs(200);
+    pressKey(SDLK_ESCAPE);
+    waitMs(600);
+    click(*widgetAt(panelOf(menu), 2.246, 0.659));  // clear all
+    waitMs(200);
+    click(*widgetAt(panelOf(topRoot()), 1.696, -1.633));  // cancel
+    waitMs(600);
+    click(*widgetAt(panelOf(menu), 1.292, -2.582));  // Russian
+    waitMs(600);
+    EXPECT_EQ(book.language(), 3);
+    pressKey(SDLK_ESCAPE);
+    waitMs(600);
+
+    // Free colouring from the help screen, a fill and its undo, another page.
+    pressKey(SDLK_F1);
+    waitMs(200);
+    click(*modeButton(3));
+    waitMs(600);
+    click(*tube(4));
+    click(*regions()[0]);
+    EXPECT_FALSE(book.isPageBlank());
+    waitMs(400);
+    click(*offeredButtonAt(4.3));
+    EXPECT_TRUE(book.isPageBlank());
+    pressKey(SDLK_RIGHT);
+    waitMs(600);
+
+    // Escape asks, Return confirms: saved and quitting.
+    std::filesystem::remove(settingsFile());
+    pressKey(SDLK_ESCAPE);
+    waitMs(200);
+    pressKey(SDLK_RETURN);
+    EXPECT_TRUE(quitStarted);
+    EXPECT_TRUE(std::filesystem::exists(settingsFile()));
+    EXPECT_TRUE(dialogHost->children.size() <= 1u);
+}

@@ -51,7 +51,8 @@ void expectParallelPageLists(const ProgressBook& book) {
 void writeFile(const std::string& path, const Bytes& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
 }
 
@@ -72,29 +73,6 @@ Bytes solidPng(int width, int height, uint8_t red, uint8_t green, uint8_t blue, 
     for (int i = 0; i < width * height; ++i)
         pixels.insert(pixels.end(), {red, green, blue, alpha});
     return encodePng(width, height, pixels.data());
-}
-
-Bytes pcmWav(int rate, int channels, int bitsPerSample, const std::vector<int16_t>& samples) {
-    int bytesPerSample = bitsPerSample / 8;
-    auto dataBytes = int32_t(samples.size()) * bytesPerSample;
-    Bytes out{'R', 'I', 'F', 'F'};
-    appendInt32(out, 36 + dataBytes);
-    for (char c : std::string("WAVEfmt "))
-        out.push_back(uint8_t(c));
-    appendInt32(out, 16);
-    out.insert(out.end(), {1, 0, uint8_t(channels), 0});
-    appendInt32(out, rate);
-    appendInt32(out, rate * channels * bytesPerSample);
-    out.insert(out.end(), {uint8_t(channels * bytesPerSample), 0, uint8_t(bitsPerSample), 0});
-    for (char c : std::string("data"))
-        out.push_back(uint8_t(c));
-    appendInt32(out, dataBytes);
-    for (int16_t sample : samples) {
-        out.push_back(uint8_t(sample));
-        if (bytesPerSample == 2)
-            out.push_back(uint8_t(uint16_t(sample) >> 8));
-    }
-    return out;
 }
 
 void writeSoundArchives() {

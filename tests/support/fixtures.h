@@ -39,9 +39,6 @@ MeshSpec cubeMesh(float half, const std::string& texture = "");
 Bytes solidPng(int width, int height, uint8_t red, uint8_t green, uint8_t blue,
                uint8_t alpha = 255);
 
-// A PCM WAV file; samples are interleaved, 8-bit ones given as 0..255.
-Bytes pcmWav(int rate, int channels, int bitsPerSample, const std::vector<int16_t>& samples);
-
 // "sound.pak" and "music.pak" in the current folder, with short quiet sounds
 // under every name the game plays.
 void writeSoundArchives();

@@ -53,5 +53,8 @@ enum class PngLayout { Rgba, Rgb, Palette };
 Bytes encodePngOfLayout(int width, int height, PngLayout layout, const uint8_t* pixels,
                         const std::vector<uint8_t>& paletteRgb = {});
 
+// A PCM WAV file; samples are interleaved, 8-bit ones given as 0..255.
+Bytes pcmWav(int rate, int channels, int bitsPerSample, const std::vector<int16_t>& samples);
+
 void appendInt32(Bytes& out, int32_t value);
 void appendFloat(Bytes& out, float value);
