@@ -40,10 +40,11 @@ const std::vector<CaptionBox> kBoxes = {
     {"button_ok", texels(2.0), texels(0.6), 1, 34, 18, true, "dialog buttons"},
     {"button_cancel", texels(2.0), texels(0.6), 1, 34, 18, true, "dialog buttons"},
     {"button_close", texels(2.0), texels(0.6), 1, 34, 18, true, "dialog buttons"},
-    // Settings: the title along the top, left of the close button (x 3.374);
+    // Settings: the title under the panel's top band (which reaches down to
+    // z 3.06) and above the first check box, left of the close button (x 3.374);
     // the labels right of the check boxes (x -3.202), left of the about and
     // clear-all buttons (x 2.246); "Language" above the language row (z -2.582).
-    {"setup.title", texels(5.8), texels(0.6), 1, 44, 24, true},
+    {"setup.title", texels(5.8), texels(0.5), 1, 40, 24, true},
     {"setup.numbers", texels(kSetupLabelWidth), texels(0.55), 1, 32, 18, false, "setup check boxes",
      true},
     {"setup.hard", texels(kSetupLabelWidth), texels(0.55), 1, 32, 18, false, "setup check boxes",
@@ -86,7 +87,7 @@ const std::vector<CaptionPlacement> kPlacements = {
     {"menu_exit.question", 0.187, 0.5},
     {"menu_clear.question", 0.187, 0.5},
     {"menu_clearall.question", 0.187, 0.55},
-    {"setup.title", -0.3, 2.95},
+    {"setup.title", -0.3, 2.78},
     {"setup.numbers", kSetupLabelLeft + kSetupLabelWidth / 2, 2.272},
     {"setup.hard", kSetupLabelLeft + kSetupLabelWidth / 2, 1.589},
     {"setup.sound", kSetupLabelLeft + kSetupLabelWidth / 2, 0.924},
