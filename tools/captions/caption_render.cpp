@@ -87,7 +87,7 @@ const std::vector<CaptionPlacement> kPlacements = {
     {"menu_exit.question", 0.187, 0.5},
     {"menu_clear.question", 0.187, 0.5},
     {"menu_clearall.question", 0.187, 0.55},
-    {"setup.title", -0.3, 2.78},
+    {"setup.title", -0.3, 2.80},
     {"setup.numbers", kSetupLabelLeft + kSetupLabelWidth / 2, 2.272},
     {"setup.hard", kSetupLabelLeft + kSetupLabelWidth / 2, 1.589},
     {"setup.sound", kSetupLabelLeft + kSetupLabelWidth / 2, 0.924},
