@@ -6,7 +6,7 @@
 # Fails on any block the game itself lost; what the system's window and GL
 # libraries lose is listed in tests/sanitizers/valgrind.supp. Blocks still
 # reachable at exit (caches the design keeps to the end) are counted, not
-# failed. Slow (about half an hour): run it by hand after a build in build/.
+# failed. Slow (25 minutes or so): run it by hand after a build in build/.
 set -euo pipefail
 ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$ROOT_DIR/build"
