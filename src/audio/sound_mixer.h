@@ -49,7 +49,7 @@ void mixCallback(void* userData, Uint8* stream, int byteCount);
 
 // True for a RIFF WAVE that SDL reads as plain PCM the mixer can convert:
 // only "fact" and "LIST" chunks before a format chunk saying PCM, one or two
-// channels of 8 or 16 bits at 8000 to 48000 Hz; a data chunk of at least
-// four bytes (a frame of the widest format) after it; and every chunk up to the data inside the
-// bytes. Nothing else reaches SDL's WAV loader.
+// channels of 8 or 16 bits at 8000 to 48000 Hz; a data chunk of at least four
+// bytes (a frame of the widest format) after it; and every chunk up to the
+// data inside the bytes. Nothing else reaches SDL's WAV loader.
 bool isPcmWav(const uint8_t* bytes, int32_t size);
