@@ -1,31 +1,7 @@
 #include "sound/wav_file.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr uint16_t kPcmFormat = 1;
-constexpr uint16_t kChannels = 2;
-constexpr uint16_t kBitsPerSample = 16;
-constexpr uint16_t kBytesPerFrame = kChannels * kBitsPerSample / 8;
-
-// Byte by byte: GCC 12 at -O3 takes a four-byte range insert for an overflow
-// (a false -Wstringop-overflow), which breaks Release builds.
-void appendTag(Bytes& out, const char (&tag)[5]) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(tag[i]));
-}
-
-void appendUint16(Bytes& out, uint16_t value) {
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void appendUint32(Bytes& out, uint32_t value) {
-    appendInt32(out, static_cast<int32_t>(value));
-}
-
-}  // namespace
+#include <vector>
 
 int16_t toPcm16(float sample) {
     double scaled = std::lround(double(sample) * 32767.0);
@@ -37,25 +13,11 @@ int16_t toPcm16(float sample) {
 }
 
 Bytes encodeWav(const StereoBuffer& buffer) {
-    auto dataBytes = uint32_t(buffer.frames() * kBytesPerFrame);
-    Bytes out;
-    out.reserve(44 + dataBytes);
-    appendTag(out, "RIFF");
-    appendUint32(out, 36 + dataBytes);  // everything after this field
-    appendTag(out, "WAVE");
-    appendTag(out, "fmt ");
-    appendUint32(out, 16);
-    appendUint16(out, kPcmFormat);
-    appendUint16(out, kChannels);
-    appendUint32(out, kSampleRate);
-    appendUint32(out, uint32_t(kSampleRate) * kBytesPerFrame);
-    appendUint16(out, kBytesPerFrame);
-    appendUint16(out, kBitsPerSample);
-    appendTag(out, "data");
-    appendUint32(out, dataBytes);
+    std::vector<int16_t> interleaved;
+    interleaved.reserve(buffer.frames() * 2);
     for (size_t i = 0; i < buffer.frames(); ++i) {
-        appendUint16(out, uint16_t(toPcm16(buffer.left[i])));
-        appendUint16(out, uint16_t(toPcm16(buffer.right[i])));
+        interleaved.push_back(toPcm16(buffer.left[i]));
+        interleaved.push_back(toPcm16(buffer.right[i]));
     }
-    return out;
+    return pcmWav(kSampleRate, 2, 16, interleaved);
 }

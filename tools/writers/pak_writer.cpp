@@ -138,6 +138,7 @@ Bytes pcmWav(int rate, int channels, int bitsPerSample, const std::vector<int16_
     int bytesPerSample = bitsPerSample / 8;
     auto dataBytes = int32_t(samples.size()) * bytesPerSample;
     Bytes out{'R', 'I', 'F', 'F'};
+    out.reserve(44 + size_t(dataBytes));
     appendInt32(out, 36 + dataBytes);
     for (char c : std::string("WAVEfmt "))
         out.push_back(uint8_t(c));
