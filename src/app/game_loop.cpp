@@ -51,27 +51,13 @@ void addDialogHost() {
     pictureRoot->addChild(dialogHost);
 }
 
-SceneNode* standingNode(ActionCallback callback, void* userData, double duration = 0) {
-    auto* node = new SceneNode;
-    node->states.addState();
-    Action action = makeAction(duration);
-    action.setCallback(callback, userData);
-    node->states.addAction(action);
-    return node;
-}
-
 SceneNode* gameScreenControls() {
     auto* controls = new SceneNode;
     controls->states.addState();
     for (ActionCallback offer :
-         {offerUndoButton, offerClearButton, offerResetButton, offerColourButton}) {
-        Action action = makeAction(0);
-        action.setCallback(offer, nullptr);
-        controls->states.addAction(action);
-    }
-    Action buildButtons = makeAction(-1);
-    buildButtons.setCallback(buildGameButtons, nullptr);
-    controls->states.addAction(buildButtons);
+         {offerUndoButton, offerClearButton, offerResetButton, offerColourButton})
+        controls->states.addAction(offer);
+    controls->states.addAction(buildGameButtons, nullptr, -1);
     controls->states.enterState(0);
     return controls;
 }
@@ -89,8 +75,8 @@ void buildStandingNodes() {
 
     auto* paletteArea = new SceneNode;
     paletteArea->addDrawCallback(lightingCallback, 0);
-    SceneNode* loader = standingNode(pageLoader, paletteArea);
-    loader->states.enterState(0);
+    auto* loader = new SceneNode;
+    enterActionState(*loader, pageLoader, paletteArea);
     pictureRoot->addChild(loader);
     pictureRoot->addChild(paletteArea);
 
@@ -98,8 +84,8 @@ void buildStandingNodes() {
     if (progressBook->showHelpAtStart)
         runDeferred(buildHelpScreen, 0);
 
-    SceneNode* brushHost = standingNode(buildBrush, nullptr, -1);
-    brushHost->states.enterState(0);
+    auto* brushHost = new SceneNode;
+    enterActionState(*brushHost, buildBrush, nullptr, -1);
     interfaceRoot->addChild(brushHost);
 }
 

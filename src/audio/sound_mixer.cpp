@@ -2,6 +2,7 @@
 
 #include "game/progress_book.h"
 #include "resources/byte_reader.h"
+#include "resources/named_cache.h"
 #include "resources/resource_manager.h"
 
 #include <cstring>
@@ -123,10 +124,9 @@ void SoundMixer::open() {
 }
 
 const SDL_AudioCVT* SoundMixer::decoded(const char* entryName, bool looping) {
-    for (size_t i = 0; i < decodedNames.size(); ++i) {
-        if (decodedNames[i] == entryName)
-            return &decodedSounds[i];
-    }
+    int index = firstIndexOf(decodedNames, entryName);
+    if (index >= 0)
+        return &decodedSounds[size_t(index)];
     // The archive reference is kept: the converted sounds live until exit.
     EntryData entry = resourceManager.acquireEntry(looping ? "music.pak" : "sound.pak", entryName);
     SDL_AudioCVT converted = {};

@@ -10,26 +10,18 @@ namespace {
 
 constexpr float kBrushDepth = -17;
 
-void giveEndlessAction(SceneNode* node, ActionCallback callback) {
-    node->states.addState();
-    Action action = makeAction(0);
-    action.setCallback(callback, nullptr);
-    node->states.addAction(action);
-    node->states.enterState(0);
-}
-
 }  // namespace
 
 void buildBrush(void*) {
     auto* handle = new SceneNode;
     handle->addModel("interface.pak", "kist_ruchka");
     handle->transform.setRotation(-125, 0, 180);
-    giveEndlessAction(handle, brushFollow);
+    enterActionState(*handle, brushFollow);
     currentNode->addChild(handle);
 
     auto* bristles = new SceneNode;
     bristles->addModel("interface.pak", "kist_vors_color");
-    giveEndlessAction(bristles, brushTint);
+    enterActionState(*bristles, brushTint);
     handle->addChild(bristles);
 }
 

@@ -33,7 +33,7 @@ double halfWidth() {
     return -display->screenEdgeX(kButtonDepth);
 }
 double buttonRowY() {
-    return -display->screenEdgeY(kButtonDepth) - 0.92;
+    return -display->screenEdgeY(kButtonDepth) - kButtonRowInset;
 }
 
 PageChoice builderAt(int32_t position) {
@@ -116,11 +116,8 @@ void addFixedButton(const char* model, double x, double y, ActionCallback rule) 
     button->transform.setPosition(x, y, kButtonZ);
     button->transform.setRotation(-90, 0, 0);
     button->states.addState();
-    for (ActionCallback callback : {rule, hudButtonHover}) {
-        Action action = makeAction(0);
-        action.setCallback(callback, nullptr);
-        button->states.addAction(action);
-    }
+    for (ActionCallback callback : {rule, hudButtonHover})
+        button->states.addAction(callback);
     button->states.enterState(0);
     currentNode->addChild(button);
 }
@@ -139,9 +136,11 @@ bool colourButtonHandler(int question) {
             return true;
         case takesClicks:
             return colourButtonShown;
-        default:
+        case clicked:
             runDeferred(buildColoursDialog, currentPaintNumber);
             return true;
+        default:
+            return false;
     }
 }
 
@@ -154,9 +153,11 @@ bool resetButtonHandler(int question) {
             return true;
         case takesClicks:
             return resetButtonShown;
-        default:
+        case clicked:
             progressBook->clearCustomPaints();
             return true;
+        default:
+            return false;
     }
 }
 
@@ -170,9 +171,11 @@ bool undoButtonHandler(int question) {
             return true;
         case takesClicks:
             return undoButtonShown;
-        default:
+        case clicked:
             undoLastFill();
             return true;
+        default:
+            return false;
     }
 }
 
@@ -185,9 +188,11 @@ bool clearButtonHandler(int question) {
             return true;
         case takesClicks:
             return clearButtonShown;
-        default:
+        case clicked:
             runDeferred(buildClearPageDialog, 0);
             return true;
+        default:
+            return false;
     }
 }
 
@@ -311,27 +316,30 @@ void pageLoader(void*) {
 void buildGameButtons(void*) {
     double edge = halfWidth();
     double row = buttonRowY();
-    addFixedButton("knopka_close", edge - 1.02, row, closeButtonRule);
-    addFixedButton("knopka_help", -edge + 3.0, row, helpButtonRule);
-    addFixedButton("knopka_menu", -edge + 1.02, row, menuButtonRule);
-    addFixedButton("knopka_left", 14.973, -13.155, previousButtonRule);
-    addFixedButton("knopka_right", 14.973, -13.155, nextButtonRule);
+    const auto [arrowsX, arrowsY] = kPageArrowsPlace;
+    addFixedButton("knopka_close", edge - kCloseButtonInset, row, closeButtonRule);
+    addFixedButton("knopka_help", -edge + kHelpButtonInset, row, helpButtonRule);
+    addFixedButton("knopka_menu", -edge + kMenuButtonInset, row, menuButtonRule);
+    addFixedButton("knopka_left", arrowsX, arrowsY, previousButtonRule);
+    addFixedButton("knopka_right", arrowsX, arrowsY, nextButtonRule);
 }
 
 void offerUndoButton(void*) {
-    offer(undoAvailable, undoButtonShown, "knopka_back", 4.3, undoButton);
+    offer(undoAvailable, undoButtonShown, "knopka_back", kUndoButtonX, undoButton);
 }
 
 void offerClearButton(void*) {
-    offer(!progressBook->isPageBlank(), clearButtonShown, "knopka_clear", 7.3, clearButton);
+    offer(!progressBook->isPageBlank(), clearButtonShown, "knopka_clear", kClearButtonX,
+          clearButton);
 }
 
 void offerResetButton(void*) {
-    offer(progressBook->hasCustomPaints(), resetButtonShown, "knopka_reset", -3.7, resetButton);
+    offer(progressBook->hasCustomPaints(), resetButtonShown, "knopka_reset", kResetButtonX,
+          resetButton);
 }
 
 void offerColourButton(void*) {
-    offer(!noPaintSelected, colourButtonShown, "knopka_color", -7.5, colourButton);
+    offer(!noPaintSelected, colourButtonShown, "knopka_color", kColourButtonX, colourButton);
 }
 
 void hudButtonHover(void*) {

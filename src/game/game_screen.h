@@ -21,6 +21,19 @@ extern bool undoButtonShown;
 extern bool resetButtonShown;
 extern bool colourButtonShown;
 
+// The button row, 39 units in front of the eye: the fixed buttons stand this
+// far in from the screen's edges, the offered ones at fixed places, and the
+// two page arrows share one node place (their models sit either side of it).
+constexpr double kCloseButtonInset = 1.02;  // from the right edge
+constexpr double kMenuButtonInset = 1.02;   // from the left edge
+constexpr double kHelpButtonInset = 3.0;    // from the left edge
+constexpr double kButtonRowInset = 0.92;    // from the top edge
+constexpr double kColourButtonX = -7.5;
+constexpr double kResetButtonX = -3.7;
+constexpr double kUndoButtonX = 4.3;
+constexpr double kClearButtonX = 7.3;
+constexpr double kPageArrowsPlace[2] = {14.973, -13.155};
+
 // Shows the current page id from the set `hardSet` names.
 void showCurrentPageFromSet();
 // Next and previous page of the same set, wrapping between 15 and 1.

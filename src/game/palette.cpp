@@ -98,12 +98,6 @@ std::string randomBubbleModel() {
     return "buble" + std::to_string(randomBelow(5) + 1);
 }
 
-Action endless(ActionCallback callback) {
-    Action action = makeAction(0);
-    action.setCallback(callback, nullptr);
-    return action;
-}
-
 Action stockAction(ActionCallback callback, int32_t axis, double a, double b, double c) {
     Action action = makeAction(0);
     action.setCallback(callback, axis, a, b, c);
@@ -119,7 +113,7 @@ void releaseClickBubbles(SceneNode& tube, const Rgb& colour) {
         bubble->transform.setPosition(0, 0, 3.1);
         NodeStateMachine& states = bubble->states;
         states.addState();
-        states.addAction(endless(clickBubbleShrink));
+        states.addAction(clickBubbleShrink);
         for (int32_t axis = 0; axis < 3; ++axis) {
             states.addAction(stockAction(oscillateAction, axis, randomBelow(20) / 10,
                                          randomBelow(50) / 10, 0.0));
@@ -147,9 +141,7 @@ void releaseCelebrationBurst(const Rgb& colour) {
     if (pageNode == nullptr)
         return;
     auto* timer = new SceneNode;
-    timer->states.addState();
-    timer->states.addAction(endless(burstTimer));
-    timer->states.enterState(0);
+    enterActionState(*timer, burstTimer);
     pageNode->addChild(timer);
     for (int i = 0; i < kBurstBubbles; ++i) {
         auto* bubble = new SceneNode;
@@ -191,14 +183,10 @@ SceneNode* buildTube(int32_t paint, const Rgb& colour) {
     behaviour.setCallback(tubeBehaviour, paint + 1, colour.red, colour.green, colour.blue);
     behaviour.userData = ribbon;
     states.addAction(behaviour);
-    Action appear = makeAction(0);
-    appear.setCallback(tubeAppear, ribbon);
-    states.addAction(appear);
+    states.addAction(tubeAppear, ribbon);
     for (ActionCallback pulse : {tubeSelectPulse, tubeWrongPulse}) {
         states.addState();
-        Action action = makeAction(0);
-        action.setCallback(pulse, ribbon);
-        states.addAction(action);
+        states.addAction(pulse, ribbon);
     }
     states.enterState(0);
     return tube;

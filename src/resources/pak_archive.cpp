@@ -1,6 +1,9 @@
 #include "resources/pak_archive.h"
 
 #include "resources/byte_reader.h"
+#include "resources/texture.h"
+
+#include <GL/gl.h>
 
 #include <cstdio>
 
@@ -80,4 +83,36 @@ PakEntry* PakArchive::entryNamed(std::string_view name) {
             return &entry;
     }
     return nullptr;
+}
+
+uint32_t PakArchive::acquireTexture(std::string_view entryName) {
+    PakEntry* entry = entryNamed(entryName);
+    if (entry == nullptr)
+        return 0;
+    if (entry->textureId != 0) {
+        ++entry->textureUseCount;
+        return entry->textureId;
+    }
+    SDL_Surface* surface = decodePicture(entry->bytes.get(), entry->size);
+    if (surface == nullptr)
+        return 0;
+    entry->textureId = uploadTexture(surface);
+    SDL_FreeSurface(surface);
+    ++entry->textureUseCount;
+    return entry->textureId;
+}
+
+void PakArchive::releaseTexture(uint32_t textureId) {
+    if (textureId == 0)
+        return;
+    for (PakEntry& entry : entries) {
+        if (entry.textureId != textureId)
+            continue;
+        if (--entry.textureUseCount == 0) {
+            GLuint name = textureId;
+            glDeleteTextures(1, &name);
+            entry.textureId = 0;
+        }
+        return;
+    }
 }

@@ -290,43 +290,27 @@ void ProceduralTexture::update(uint32_t timeMs) {
                     pixels.data());
 }
 
-int ProceduralTextureCache::indexOf(std::string_view spec) const {
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i] == spec)
-            return static_cast<int>(i);
-    }
-    return -1;
+NamedCache<std::unique_ptr<ProceduralTexture>> ProceduralTextureCache::cache() {
+    return {generators, specs, specUseCounts};
 }
 
 uint32_t ProceduralTextureCache::acquire(const std::string& spec) {
-    int index = indexOf(spec);
-    if (index >= 0) {
-        ++specUseCounts[size_t(index)];
-        return generators[size_t(index)]->textureId;
-    }
+    if (std::unique_ptr<ProceduralTexture>* cached = cache().use(spec))
+        return (*cached)->textureId;
     GeneratedTextureSpec parsed;
     if (!parseGeneratedTextureSpec(spec, parsed))
         return 0;
     std::unique_ptr<ProceduralTexture> texture = makeTexture(parsed);
     texture->textureId = uploadPixels(texture->width, texture->height, texture->pixels.data());
-    generators.push_back(std::move(texture));
-    specs.push_back(spec);
-    specUseCounts.push_back(1);
-    return generators.back()->textureId;
+    return cache().add(spec, std::move(texture))->textureId;
 }
 
 void ProceduralTextureCache::release(const std::string& spec) {
-    int index = indexOf(spec);
-    if (index < 0)
+    std::unique_ptr<ProceduralTexture> last;
+    if (!cache().dropUse(spec, last))
         return;
-    size_t i = size_t(index);
-    if (--specUseCounts[i] > 0)
-        return;
-    GLuint name = generators[i]->textureId;
+    GLuint name = last->textureId;
     glDeleteTextures(1, &name);
-    generators.erase(generators.begin() + index);
-    specs.erase(specs.begin() + index);
-    specUseCounts.erase(specUseCounts.begin() + index);
 }
 
 void ProceduralTextureCache::updateAll(uint32_t timeMs) {
@@ -335,6 +319,5 @@ void ProceduralTextureCache::updateAll(uint32_t timeMs) {
 }
 
 int32_t ProceduralTextureCache::useCount(std::string_view spec) const {
-    int index = indexOf(spec);
-    return index < 0 ? 0 : specUseCounts[size_t(index)];
+    return useCountOf(specs, specUseCounts, spec);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/named_cache.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -117,7 +119,7 @@ struct ProceduralTextureCache {
     int32_t useCount(std::string_view spec) const;
 
 private:
-    int indexOf(std::string_view spec) const;
+    NamedCache<std::unique_ptr<ProceduralTexture>> cache();
 };
 
 // Globals of the generated textures.

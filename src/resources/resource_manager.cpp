@@ -18,47 +18,27 @@ namespace {
 
 }  // namespace
 
-int ResourceManager::indexOf(std::string_view name) const {
-    for (size_t i = 0; i < archiveNames.size(); ++i) {
-        if (archiveNames[i] == name)
-            return static_cast<int>(i);
-    }
-    return -1;
+NamedCache<std::unique_ptr<PakArchive>> ResourceManager::cache() {
+    return {archives, archiveNames, archiveUseCounts};
 }
 
 PakArchive* ResourceManager::acquireArchive(std::string_view name) {
-    int index = indexOf(name);
-    if (index >= 0) {
-        ++archiveUseCounts[size_t(index)];
-        return archives[size_t(index)].get();
-    }
+    if (std::unique_ptr<PakArchive>* open = cache().use(name))
+        return open->get();
     auto archive = std::make_unique<PakArchive>();
     ++filesRead;
     if (!archive->load(std::string(name)))
         failArchive(name);
-    archives.push_back(std::move(archive));
-    archiveNames.emplace_back(name);
-    archiveUseCounts.push_back(1);
-    return archives.back().get();
+    return cache().add(name, std::move(archive)).get();
 }
 
 EntryData ResourceManager::acquireEntry(std::string_view archiveName, std::string_view entryName) {
     return acquireArchive(archiveName)->findEntry(entryName);
 }
 
-void ResourceManager::dropReference(int index) {
-    size_t i = size_t(index);
-    if (--archiveUseCounts[i] > 0)
-        return;
-    archives.erase(archives.begin() + index);
-    archiveNames.erase(archiveNames.begin() + index);
-    archiveUseCounts.erase(archiveUseCounts.begin() + index);
-}
-
 void ResourceManager::releaseArchive(std::string_view name) {
-    int index = indexOf(name);
-    if (index >= 0)
-        dropReference(index);
+    std::unique_ptr<PakArchive> closed;
+    cache().dropUse(name, closed);
 }
 
 uint32_t ResourceManager::acquireTexture(std::string_view archiveName, std::string_view entryName) {
@@ -66,14 +46,13 @@ uint32_t ResourceManager::acquireTexture(std::string_view archiveName, std::stri
 }
 
 void ResourceManager::releaseTexture(std::string_view archiveName, uint32_t textureId) {
-    int index = indexOf(archiveName);
-    if (index < 0)
+    std::unique_ptr<PakArchive>* open = cache().find(archiveName);
+    if (open == nullptr)
         return;
-    archives[size_t(index)]->releaseTexture(textureId);
-    dropReference(index);
+    (*open)->releaseTexture(textureId);
+    releaseArchive(archiveName);
 }
 
 int32_t ResourceManager::useCount(std::string_view name) const {
-    int index = indexOf(name);
-    return index < 0 ? 0 : archiveUseCounts[size_t(index)];
+    return useCountOf(archiveNames, archiveUseCounts, name);
 }

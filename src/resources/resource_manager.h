@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/named_cache.h"
 #include "resources/pak_archive.h"
 
 #include <cstdint>
@@ -31,8 +32,7 @@ struct ResourceManager {
     int32_t useCount(std::string_view name) const;
 
 private:
-    int indexOf(std::string_view name) const;
-    void dropReference(int index);
+    NamedCache<std::unique_ptr<PakArchive>> cache();
 };
 
 // Globals of the resources.

@@ -1,7 +1,5 @@
 #include "resources/texture.h"
 
-#include "resources/pak_archive.h"
-
 #include <GL/gl.h>
 #include <SDL_image.h>
 
@@ -92,36 +90,4 @@ uint32_t uploadPixels(int32_t width, int32_t height, const uint8_t* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return name;
-}
-
-uint32_t PakArchive::acquireTexture(std::string_view entryName) {
-    PakEntry* entry = entryNamed(entryName);
-    if (entry == nullptr)
-        return 0;
-    if (entry->textureId != 0) {
-        ++entry->textureUseCount;
-        return entry->textureId;
-    }
-    SDL_Surface* surface = decodePicture(entry->bytes.get(), entry->size);
-    if (surface == nullptr)
-        return 0;
-    entry->textureId = uploadTexture(surface);
-    SDL_FreeSurface(surface);
-    ++entry->textureUseCount;
-    return entry->textureId;
-}
-
-void PakArchive::releaseTexture(uint32_t textureId) {
-    if (textureId == 0)
-        return;
-    for (PakEntry& entry : entries) {
-        if (entry.textureId != textureId)
-            continue;
-        if (--entry.textureUseCount == 0) {
-            GLuint name = textureId;
-            glDeleteTextures(1, &name);
-            entry.textureId = 0;
-        }
-        return;
-    }
 }

@@ -13,6 +13,12 @@ Action makeAction(double duration) {
     return action;
 }
 
+Action makeAction(ActionCallback callback, void* userData, double duration) {
+    Action action = makeAction(duration);
+    action.setCallback(callback, userData);
+    return action;
+}
+
 void Action::setCallback(ActionCallback function, void* data) {
     callback = function;
     userData = data;
@@ -57,6 +63,10 @@ void NodeStateMachine::addAction(const Action& action) {
     if (editState < 0)
         return;
     actions[size_t(editState)].push_back(action);
+}
+
+void NodeStateMachine::addAction(ActionCallback callback, void* userData, double duration) {
+    addAction(makeAction(callback, userData, duration));
 }
 
 void NodeStateMachine::addLink(NodeStateMachine* machine, int32_t state) {

@@ -33,6 +33,8 @@ struct Action {
 
 // 0 makes an endless action, -1 one that runs exactly once.
 Action makeAction(double duration);
+// The same, calling callback(userData).
+Action makeAction(ActionCallback callback, void* userData, double duration = 0);
 
 struct NodeStateMachine;
 struct Animator;
@@ -52,6 +54,8 @@ struct NodeStateMachine {
 
     int32_t addState();
     void addAction(const Action& action);
+    // Appends makeAction(callback, userData, duration).
+    void addAction(ActionCallback callback, void* userData = nullptr, double duration = 0);
     void addLink(NodeStateMachine* machine, int32_t state);
     void addLink(StateLink link) { addLink(link.machine, link.state); }
     // Starts fresh copies of the state's actions, then enters its links in order.

@@ -122,3 +122,9 @@ void SceneNode::draw() {
     }
     glPopMatrix();
 }
+
+void enterActionState(SceneNode& node, ActionCallback callback, void* userData, double duration) {
+    int32_t state = node.states.addState();
+    node.states.addAction(callback, userData, duration);
+    node.states.enterState(state);
+}

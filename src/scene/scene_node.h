@@ -67,3 +67,9 @@ private:
     void drawOwnSubMeshes();
     void deleteReleasedChildren();
 };
+
+// Gives the node a new state holding one action that calls callback(userData)
+// (endless for duration 0, once for -1) and enters it: the set-up of every node
+// that only carries a behaviour.
+void enterActionState(SceneNode& node, ActionCallback callback, void* userData = nullptr,
+                      double duration = 0);

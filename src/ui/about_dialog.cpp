@@ -11,11 +11,11 @@ void buildAboutDialog(void*) {
     nestedDialogOpen = true;
     SceneNode* panel =
         makeDialogPanel("dialog_background", "about", {0, kNestedPanelDepth, 0}, false);
-    StateLink close = makeTextButton(panel, "button_close", {0.255, kWidgetDepth, -2.305},
+    StateLink close = makeTextButton(panel, "button_close", onPanel(kAboutCloseButton),
                                      closeNestedDialog, root, nestedDialog, true, 0, 0, 0, 1.1);
-    StateLink community = makeLinkButton(panel, "button_facebook", {-2.0, kWidgetDepth, -0.25},
+    StateLink community = makeLinkButton(panel, "button_facebook", onPanel(kAboutCommunityButton),
                                          kCommunityLink, 1.05, nestedDialog, false);
-    StateLink news = makeLinkButton(panel, "button_twitter", {2.45, kWidgetDepth, -0.25}, kNewsLink,
+    StateLink news = makeLinkButton(panel, "button_twitter", onPanel(kAboutNewsButton), kNewsLink,
                                     1.05, nestedDialog, false);
     root->states.addState();
     root->states.addLink(&panel->states, 1);

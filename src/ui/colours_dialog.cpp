@@ -17,13 +17,9 @@ SceneNode* addColoursNode(SceneNode* panel, const char* model, ActionCallback st
     auto* node = new SceneNode;
     node->addModel("interface.pak", model);
     node->states.addState();
-    Action action = makeAction(endless ? 0 : -1);
-    action.setCallback(stateZero, userData);
-    node->states.addAction(action);
+    node->states.addAction(stateZero, userData, endless ? 0 : -1);
     node->states.addState();
-    Action fade = makeAction(0);
-    fade.setCallback(fadeOut, nullptr);
-    node->states.addAction(fade);
+    node->states.addAction(fadeOut);
     panel->addChild(node);
     return node;
 }
@@ -48,7 +44,7 @@ void buildColoursDialog(void*) {
     palette->addDrawCallback(pickableCallback, 0);
     palette->states.enterState(0);
 
-    StateLink close = makeTextButton(panel, "button_close", {4.296, kWidgetDepth, 2.994},
+    StateLink close = makeTextButton(panel, "button_close", onPanel(kColoursCloseButton),
                                      closeTopDialogVia2, root, topDialog, false, 0, 0, 0, 1.1);
     root->states.addState();
     root->states.addLink(&panel->states, 1);

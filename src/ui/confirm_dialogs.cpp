@@ -31,10 +31,10 @@ void buildConfirmation(const Confirmation& dialog) {
     SceneNode* panel = makeDialogPanel("dialog_background", dialog.caption,
                                        {0, top ? kTopPanelDepth : kNestedPanelDepth, 0}, true);
     const HoverMode hover = top ? topDialog : nestedDialog;
-    StateLink ok = makeTextButton(panel, "button_ok", {-1.323, dialog.buttonDepth, -1.633},
+    StateLink ok = makeTextButton(panel, "button_ok", onPanel(kOkButton, dialog.buttonDepth),
                                   dialog.okRule, root, hover, true, 0, 0, 0, 1.1);
     StateLink cancel =
-        makeTextButton(panel, "button_cancel", {1.696, dialog.buttonDepth, -1.633},
+        makeTextButton(panel, "button_cancel", onPanel(kCancelButton, dialog.buttonDepth),
                        top ? closeTopDialog : closeNestedDialog, root, hover, true, 0, 0, 0, 1.1);
     root->states.addState();
     root->states.addLink(&panel->states, 1);
@@ -66,11 +66,11 @@ void buildExitDialog(void*) {
 }
 
 void buildClearPageDialog(void*) {
-    buildConfirmation({"menu_clear", Level::top, -0.171, confirmClearPage});
+    buildConfirmation({"menu_clear", Level::top, kClearButtonDepth, confirmClearPage});
 }
 
 void buildClearAllDialog(void*) {
-    buildConfirmation({"menu_clearall", Level::nested, -0.171, confirmClearAll});
+    buildConfirmation({"menu_clearall", Level::nested, kClearButtonDepth, confirmClearAll});
 }
 
 void confirmClearPage(void*) {

@@ -17,7 +17,6 @@ namespace {
 // exactly over them.
 constexpr double kCopyDepth = -61.005;
 constexpr float kButtonRowDepth = -39;
-constexpr double kModeX[] = {-4.536, 0.095, 4.77};
 constexpr const char* kModeKeys[] = {"help_mode1", "help_mode2", "help_mode3"};
 constexpr const char* kTipKeys[] = {"help_tile1", "help_tile2"};
 
@@ -25,24 +24,19 @@ struct MarkerPlace {
     double x, y, z, alpha;
 };
 
-Action actionOf(ActionCallback callback, double duration) {
-    Action action = makeAction(duration);
-    action.setCallback(callback, nullptr);
-    return action;
-}
-
 // A copy of a game-screen button the game screen is not showing, so that
 // the help picture can point at every button.
 StateLink addButtonCopy(const char* model, double x, bool realButtonShown) {
     auto* copy = new SceneNode;
     if (!realButtonShown)
         copy->addModel("interface.pak", model);
-    copy->transform.setPosition(x, kCopyDepth, -display->screenEdgeY(kButtonRowDepth) - 0.92);
+    copy->transform.setPosition(x, kCopyDepth,
+                                -display->screenEdgeY(kButtonRowDepth) - kButtonRowInset);
     copy->states.addState();
-    copy->states.addAction(actionOf(overlayFadeIn, 0));
+    copy->states.addAction(overlayFadeIn);
     copy->states.enterState(0);
     copy->states.addState();
-    copy->states.addAction(actionOf(overlayFadeOut, 0));
+    copy->states.addAction(overlayFadeOut);
     currentNode->addChild(copy);
     return {&copy->states, 1};
 }
@@ -54,19 +48,21 @@ StateLink addFadingPicture(SceneNode* parent, const char* archive, const char* k
     node->transform.setPosition(position.x, position.y, position.z);
     node->states.addState();
     if (stateZero != nullptr) {
-        node->states.addAction(actionOf(stateZero, 0));
+        node->states.addAction(stateZero);
         node->states.enterState(0);
     }
     node->states.addState();
-    node->states.addAction(actionOf(stateZero == overlayFadeIn ? overlayFadeOut : fadeOut, 0));
+    node->states.addAction(stateZero == overlayFadeIn ? overlayFadeOut : fadeOut);
     parent->addChild(node);
     return {&node->states, 1};
 }
 
 MarkerPlace markerPlace(bool numberMode, bool hardSet) {
+    auto shown = [](PanelPoint place) { return MarkerPlace{place.x, -0.1, place.z, 1}; };
     if (numberMode)
-        return hardSet ? MarkerPlace{0.12, -0.1, -0.052, 1} : MarkerPlace{-4.57, -0.1, -0.052, 1};
-    return hardSet ? MarkerPlace{3.767, -0.2, -40.44, 0} : MarkerPlace{4.85, -0.1, -0.052, 1};
+        return shown(kHelpMarkerPlaces[hardSet ? 1 : 0]);
+    // Free colouring on the hard set: out of sight.
+    return hardSet ? MarkerPlace{3.767, -0.2, -40.44, 0} : shown(kHelpMarkerPlaces[2]);
 }
 
 }  // namespace
@@ -75,9 +71,9 @@ void buildHelpScreen(void*) {
     SceneNode* root = currentNode;
     dialogOpen = true;
     std::vector<StateLink> closing;
-    closing.push_back(addButtonCopy("knopka_color", -7.5, colourButtonShown));
-    closing.push_back(addButtonCopy("knopka_back", 4.3, undoAvailable));
-    closing.push_back(addButtonCopy("knopka_clear", 7.3, clearButtonShown));
+    closing.push_back(addButtonCopy("knopka_color", kColourButtonX, colourButtonShown));
+    closing.push_back(addButtonCopy("knopka_back", kUndoButtonX, undoAvailable));
+    closing.push_back(addButtonCopy("knopka_clear", kClearButtonX, clearButtonShown));
     StateLink overlay = makeOverlay(nullptr);
     auto* pictureHolder = new SceneNode;
     root->addChild(pictureHolder);
@@ -87,22 +83,22 @@ void buildHelpScreen(void*) {
     marker->addModel(kDialogArchive, "help_select");
     marker->setAlpha(0);
     marker->states.addState();
-    marker->states.addAction(actionOf(helpModeMarker, 0));
+    marker->states.addAction(helpModeMarker);
     marker->states.enterState(0);
     marker->states.addState();
-    marker->states.addAction(actionOf(fadeOut, 0));
+    marker->states.addAction(fadeOut);
     panel->addChild(marker);
 
     std::vector<StateLink> modeButtons;
     for (int32_t mode = 1; mode <= 3; ++mode) {
         modeButtons.push_back(makeTextButton(panel, kModeKeys[mode - 1],
-                                             {kModeX[mode - 1], kWidgetDepth, -0.028}, chooseMode,
-                                             root, topDialog, false, mode, 0, 0, 1.05));
+                                             onPanel({kHelpModeColumns[mode - 1], kHelpModeRow}),
+                                             chooseMode, root, topDialog, false, mode, 0, 0, 1.05));
     }
     StateLink helpPicture = addFadingPicture(pictureHolder, progressBook->languageArchive(),
                                              "help_bg", {0, kTopPanelDepth, 0}, overlayFadeIn);
     StateLink checkBox =
-        makeCheckBox(panel, {-4.644, kWidgetDepth, -2.319}, &progressBook->showHelpAtStart);
+        makeCheckBox(panel, onPanel(kShowHelpCheckBox), &progressBook->showHelpAtStart);
     std::vector<StateLink> tips;
     for (const char* key : kTipKeys)
         tips.push_back(addFadingPicture(panel, kDialogArchive, key, {0, kWidgetDepth, 0}, nullptr));

@@ -18,19 +18,10 @@ enum PanelState { closeState = 2, rebuildState = 3, fadeEverythingState = 4 };
 
 constexpr const char* kLanguageKeys[] = {"setup_lang_en", "setup_lang_de", "setup_lang_es",
                                          "setup_lang_ru", "setup_lang_fr"};
-constexpr double kLanguageX[] = {-2.401, -1.17, 0.061, 1.292, 2.523};
-constexpr double kLanguageZ = -2.582;
-constexpr double kCheckBoxX = -3.202;
-
-Action actionOf(ActionCallback callback, double duration) {
-    Action action = makeAction(duration);
-    action.setCallback(callback, nullptr);
-    return action;
-}
 
 // Each watcher remembers the flag it last saw in i1.
 void addWatcher(NodeStateMachine& states, ActionCallback watcher, bool flag) {
-    Action action = actionOf(watcher, 0);
+    Action action = makeAction(watcher, nullptr);
     action.i1 = flag ? 1 : 0;
     states.addAction(action);
 }
@@ -59,7 +50,7 @@ void openSettingsMenu() {
     auto* root = new SceneNode;
     StateLink overlay = makeOverlay(root);
     root->states.addState();
-    root->states.addAction(actionOf(buildSettingsMenu, -1));
+    root->states.addAction(buildSettingsMenu, nullptr, -1);
     root->states.enterState(0);
     dialogHost->addChild(root);
     root->states.addState();
@@ -75,24 +66,24 @@ void buildSettingsMenu(void*) {
     SceneNode* panel = makeDialogPanel("menu_dialog", "setup", {0, kTopPanelDepth, 0}, true);
     ProgressBook& book = *progressBook;
     std::vector<StateLink> widgets;
-    for (auto [flag, z] : {std::pair{&book.soundOn, 0.924},
-                           {&book.musicOn, 0.292},
-                           {&book.numberMode, 2.272},
-                           {&book.hardSet, 1.589}}) {
-        widgets.push_back(makeCheckBox(panel, {kCheckBoxX, kWidgetDepth, z}, flag));
+    for (auto [flag, z] : {std::pair{&book.soundOn, kSoundRow},
+                           {&book.musicOn, kMusicRow},
+                           {&book.numberMode, kNumbersRow},
+                           {&book.hardSet, kHardSetRow}}) {
+        widgets.push_back(makeCheckBox(panel, onPanel({kCheckBoxColumn, z}), flag));
     }
     addWatchers(panel);
-    widgets.push_back(makeTextButton(panel, "button_close", {3.374, kWidgetDepth, 2.256},
+    widgets.push_back(makeTextButton(panel, "button_close", onPanel(kSettingsCloseButton),
                                      closeTopDialogVia2, panel, topDialog, false, 0, 0, 0, 1.1));
-    widgets.push_back(makeTextButton(panel, "setup_button_about", {2.246, kWidgetDepth, -0.73},
+    widgets.push_back(makeTextButton(panel, "setup_button_about", onPanel(kAboutButton),
                                      openAboutDialog, nullptr, topDialog, true, 0, 0, 0, 1.1));
-    widgets.push_back(makeTextButton(panel, "setup_button_clearall", {2.246, kWidgetDepth, 0.659},
+    widgets.push_back(makeTextButton(panel, "setup_button_clearall", onPanel(kClearAllButton),
                                      openClearAllDialog, nullptr, topDialog, true, 0, 0, 0, 1.1));
-    widgets.push_back(makeLinkButton(panel, "button_facebook", {-1.324, kWidgetDepth, -0.73},
+    widgets.push_back(makeLinkButton(panel, "button_facebook", onPanel(kSettingsCommunityButton),
                                      kCommunityLink, 1.05, topDialog, false));
     for (int32_t language = 0; language < 5; ++language) {
-        widgets.push_back(
-            makeLanguageButton(panel, language, {kLanguageX[language], kWidgetDepth, kLanguageZ}));
+        widgets.push_back(makeLanguageButton(panel, language,
+                                             onPanel({kLanguageColumns[language], kLanguageRow})));
     }
 
     NodeStateMachine& states = panel->states;
@@ -123,20 +114,20 @@ StateLink makeLanguageButton(SceneNode* panel, int32_t languageIndex, DialogPoin
     picture->addModel(kDialogArchive, key);
     picture->transform.setPosition(position.x, position.y, position.z);
     picture->states.addState();
-    picture->states.addAction(actionOf(fadeOut, 0));
+    picture->states.addAction(fadeOut);
     auto* marker = new SceneNode;
     marker->addModel(kDialogArchive, "setup_lang_cursor");
     marker->transform.setPosition(position.x, -0.1, position.z);
     marker->states.addState();
     marker->states.addLink(&picture->states, 0);
-    marker->states.addAction(actionOf(fadeOut, 0));
+    marker->states.addAction(fadeOut);
     panel->addChild(marker);
     panel->addChild(picture);
     return {&marker->states, 0};
 }
 
 void chooseLanguage(void* panel) {
-    if (dialogBusy || !isHoveredInTopDialog() || !leftPressed)
+    if (!clickOrKey(isHoveredInTopDialog(), kNoKey))
         return;
     playButtonSound();
     progressBook->setLanguage(currentAction->i1);
@@ -151,14 +142,14 @@ void reopenAfter(void* node) {
 }
 
 void openAboutDialog(void*) {
-    if (dialogBusy || !isHoveredInTopDialog() || !leftPressed)
+    if (!clickOrKey(isHoveredInTopDialog(), kNoKey))
         return;
     playButtonSound();
     runDeferred(buildAboutDialog, 0);
 }
 
 void openClearAllDialog(void*) {
-    if (dialogBusy || !isHoveredInTopDialog() || !leftPressed)
+    if (!clickOrKey(isHoveredInTopDialog(), kNoKey))
         return;
     playButtonSound();
     runDeferred(buildClearAllDialog, 0);

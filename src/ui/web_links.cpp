@@ -1,13 +1,10 @@
 #include "ui/web_links.h"
 
 #include "app/game_loop.h"
-#include "app/input.h"
 #include "game/progress_book.h"
 #include "platform/web_browser.h"
 #include "scene/animator.h"
-#include "scene/draw_pass.h"
 #include "settings/languages.h"
-#include "ui/dialog_flags.h"
 #include "ui/widget_kit.h"
 
 namespace {
@@ -42,11 +39,7 @@ void openWebPage(const std::string& address) {
 
 void openLinkOnClick(void*) {
     const Action& a = *currentAction;
-    if (dialogBusy || !leftPressed)
-        return;
-    const bool hovered =
-        a.i3 == topDialog ? isHoveredInTopDialog() : nestedDialogOpen && isHovered();
-    if (!hovered)
+    if (!clickOrKey(isHoveredUnder(a.i3, true), kNoKey))
         return;
     openWebPage(buildLinkAddress(a.i1));
     quitGame();

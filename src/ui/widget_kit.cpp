@@ -24,24 +24,10 @@ const char* archiveFor(bool fromLanguage) {
     return fromLanguage ? progressBook->languageArchive() : kDialogArchive;
 }
 
-void addEndless(NodeStateMachine& states, ActionCallback callback, void* userData) {
-    Action action = makeAction(0);
-    action.setCallback(callback, userData);
-    states.addAction(action);
-}
-
 // Lowers the node's alpha to `limit` when it is above it.
 void lowerAlphaTo(SceneNode& node, double limit) {
     if (node.alpha > limit)
         node.setAlpha(limit);
-}
-
-// A link button in a nested dialog also needs the dialog open, so that it
-// stops answering while the dialog closes.
-bool hoveredUnder(int32_t hoverMode, bool linkButton) {
-    if (hoverMode == topDialog)
-        return isHoveredInTopDialog();
-    return isHovered() && (!linkButton || nestedDialogOpen);
 }
 
 SceneNode* newButtonNode(const char* imageKey, DialogPoint position, bool imageFromLanguage) {
@@ -61,16 +47,7 @@ void addHoverGrow(NodeStateMachine& states, HoverMode hoverMode, double hoverSca
 
 void addFadeOutState(SceneNode& node) {
     node.states.addState();
-    addEndless(node.states, fadeOut, nullptr);
-}
-
-// Close rules: a click on the button, or Escape while `escapeAllowed`.
-bool closeRuleFires(bool hovered, bool escapeAllowed) {
-    if (dialogBusy)
-        return false;
-    if (hovered && leftPressed)
-        return true;
-    return escapeAllowed && isKeyPressed(SDLK_ESCAPE) && consumeKey();
+    node.states.addAction(fadeOut);
 }
 
 bool topEscapeAllowed() {
@@ -78,7 +55,7 @@ bool topEscapeAllowed() {
 }
 
 void closeTopDialogInto(int32_t state) {
-    if (!closeRuleFires(isHoveredInTopDialog(), topEscapeAllowed()))
+    if (!clickOrKey(isHoveredInTopDialog(), topEscapeAllowed() ? SDLK_ESCAPE : kNoKey))
         return;
     dialogOpen = false;
     playButtonSound();
@@ -96,7 +73,13 @@ bool clickOrKey(bool hovered, int key) {
         return false;
     if (hovered && leftPressed)
         return true;
-    return isKeyPressed(key) && consumeKey();
+    return key != kNoKey && isKeyPressed(key) && consumeKey();
+}
+
+bool isHoveredUnder(int32_t hoverMode, bool linkButton) {
+    if (hoverMode == topDialog)
+        return isHoveredInTopDialog();
+    return isHovered() && (!linkButton || nestedDialogOpen);
 }
 
 SceneNode* makeDialogPanel(const char* backgroundKey, const char* captionKey, DialogPoint position,
@@ -167,7 +150,7 @@ StateLink makeCheckBox(SceneNode* parent, DialogPoint position, bool* flag) {
     unchecked->addModel(kDialogArchive, "unchecked");
     unchecked->transform.setPosition(position.x, position.y, position.z);
     unchecked->states.addState();
-    addEndless(unchecked->states, checkBoxToggle, flag);
+    unchecked->states.addAction(checkBoxToggle, flag);
     unchecked->states.enterState(0);
     addFadeOutState(*unchecked);
     unchecked->states.addLink(&checked->states, 1);
@@ -180,11 +163,9 @@ StateLink makeCheckBox(SceneNode* parent, DialogPoint position, bool* flag) {
 StateLink makeOverlay(SceneNode* parent) {
     auto* overlay = new SceneNode;
     overlay->addModel(kDialogArchive, "menu_alpha");
+    enterActionState(*overlay, overlayFadeIn);
     overlay->states.addState();
-    addEndless(overlay->states, overlayFadeIn, nullptr);
-    overlay->states.enterState(0);
-    overlay->states.addState();
-    addEndless(overlay->states, overlayFadeOut, nullptr);
+    overlay->states.addAction(overlayFadeOut);
     (parent != nullptr ? parent : currentNode)->addChild(overlay);
     return {&overlay->states, 1};
 }
@@ -198,7 +179,7 @@ void closeTopDialogVia2(void*) {
 }
 
 void closeNestedDialog(void*) {
-    if (!closeRuleFires(isHovered(), true))
+    if (!clickOrKey(isHovered(), SDLK_ESCAPE))
         return;
     nestedDialogOpen = false;
     playButtonSound();
@@ -261,7 +242,7 @@ void hoverGrow(void*) {
     Transform& transform = currentNode->transform;
     const double hoverScale = a.d1;
     const double step = a.time * kHoverGrowthPerMs;
-    if (hoveredUnder(a.i1, a.i2 != 0)) {
+    if (isHoveredUnder(a.i1, a.i2 != 0)) {
         if (transform.scaleX() < hoverScale) {
             transform.scaleBy(step, step, step);
             if (transform.scaleX() > hoverScale)
@@ -312,7 +293,7 @@ void checkBoxShow(void* flagPointer) {
 }
 
 void checkBoxToggle(void* flagPointer) {
-    if (dialogBusy || !isHoveredInTopDialog() || !leftPressed)
+    if (!clickOrKey(isHoveredInTopDialog(), kNoKey))
         return;
     // Asked for before the flag changes: switching effects on is silent.
     playButtonSound();

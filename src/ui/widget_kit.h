@@ -7,6 +7,7 @@
 // to its closing state, so that closing fades every widget at once.
 
 #include "scene/action.h"
+#include "ui/dialog_layout.h"
 
 #include <cstdint>
 
@@ -27,6 +28,11 @@ enum HoverMode : int32_t {
 constexpr double kTopPanelDepth = -81.5;
 constexpr double kNestedPanelDepth = -82.5;
 constexpr double kWidgetDepth = -0.2;
+
+// A widget's place on its panel, at a depth.
+constexpr DialogPoint onPanel(PanelPoint place, double depth = kWidgetDepth) {
+    return {place.x, depth, place.z};
+}
 // Every dialog's pop-in, pop-out and fades last this long; clicks wait for
 // the first kClickDelayMs of a pop-in.
 constexpr double kDialogAnimationMs = 500;
@@ -83,6 +89,12 @@ void checkBoxToggle(void*);  // userData: the flag
 
 // The click shared by every button, box and rule.
 void playButtonSound();
+// A click rule that answers to no key.
+constexpr int kNoKey = -1;
 // Whether a click rule may fire: no panel animating, and either a left press
-// on the hovered node under `hoverMode` or the key (consumed).
+// while `hovered` or the key (consumed).
 bool clickOrKey(bool hovered, int key);
+// Whether the node being drawn counts as hovered under `hoverMode`. A link
+// button in a nested dialog also needs the dialog open, so that it stops
+// answering while the dialog closes.
+bool isHoveredUnder(int32_t hoverMode, bool linkButton);

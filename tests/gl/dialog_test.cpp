@@ -14,6 +14,7 @@
 #include "scene/scene_node.h"
 #include "support/fixtures.h"
 #include "ui/dialog_flags.h"
+#include "ui/dialog_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +57,13 @@ protected:
     static SceneNode* panelOf(const SceneNode* root) { return panelsOf(root).back(); }
     // The widget placed at (x, z) on its panel; the checked half of a check box
     // is the later of the two.
-    static SceneNode* widgetAt(const SceneNode* panel, double x, double z) {
+    static SceneNode* widgetAt(const SceneNode* panel, PanelPoint place) {
         SceneNode* found = nullptr;
         for (SceneNode* child : panel->children) {
-            if (child->transform.position[0] == x && child->transform.position[2] == z)
+            if (child->transform.position[0] == place.x && child->transform.position[2] == place.z)
                 found = found == nullptr ? child : found;
         }
-        EXPECT_NE(found, nullptr) << "no widget at " << x << ", " << z;
+        EXPECT_NE(found, nullptr) << "no widget at " << place.x << ", " << place.z;
         return found;
     }
     static SceneNode* controls() { return pictureRoot->children[1]; }
@@ -93,16 +94,21 @@ protected:
     bool helpAtStart_ = false;
 };
 
-// Settings menu widgets (panel frame).
-constexpr double kCheckBoxX = -3.202;
-constexpr double kNumbersBoxZ = 2.272, kHardBoxZ = 1.589, kSoundBoxZ = 0.924, kMusicBoxZ = 0.292;
+// The settings menu's check boxes and language buttons.
+constexpr PanelPoint kNumbersBox{kCheckBoxColumn, kNumbersRow};
+constexpr PanelPoint kHardBox{kCheckBoxColumn, kHardSetRow};
+constexpr PanelPoint kSoundBox{kCheckBoxColumn, kSoundRow};
+constexpr PanelPoint kMusicBox{kCheckBoxColumn, kMusicRow};
+constexpr PanelPoint kEnglishButton{kLanguageColumns[0], kLanguageRow};
+constexpr PanelPoint kGermanButton{kLanguageColumns[1], kLanguageRow};
+constexpr PanelPoint kRussianButton{kLanguageColumns[3], kLanguageRow};
 
 TEST_F(Dialogs, ExitDialogRefusesEarlyClicksThenClosesAndIsReleasedAfterHalfASecond) {
     pressKey(SDLK_ESCAPE);  // Escape on the bare game screen asks first
     SceneNode* root = topRoot();
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(dialogOpen);
-    SceneNode* cancel = widgetAt(panelOf(root), 1.696, -1.633);
+    SceneNode* cancel = widgetAt(panelOf(root), kCancelButton);
 
     click(*cancel);  // within the first 150 ms of the pop-in
     EXPECT_TRUE(dialogOpen);
@@ -130,7 +136,7 @@ TEST_F(Dialogs, ExitDialogRefusesEarlyClicksThenClosesAndIsReleasedAfterHalfASec
 TEST_F(Dialogs, HoveredButtonsGrowToTheirHoverScaleAndShrinkBackToOne) {
     pressKey(SDLK_ESCAPE);
     waitMs(600);
-    SceneNode* ok = widgetAt(panelOf(topRoot()), -1.323, -1.633);
+    SceneNode* ok = widgetAt(panelOf(topRoot()), kOkButton);
     moveMouseOnto(*ok);
     runFrames(2);
     const double grown = ok->transform.scaleX();
@@ -165,8 +171,8 @@ TEST_F(Dialogs, ClearPageEmptiesTheListOfTheModeAndRebuildsOnlyInColourByNumbers
         const int32_t paint = currentPaintNumber;
         progressBook->fillElement(elementOf(regions()[0]), {0.5, 0.2, 0.1}, paintOf(regions()[0]));
         waitMs(400);  // the clear button is offered and has grown in
-        ASSERT_NE(offeredButtonAt(7.3), nullptr);
-        click(*offeredButtonAt(7.3));
+        ASSERT_NE(offeredButtonAt(kClearButtonX), nullptr);
+        click(*offeredButtonAt(kClearButtonX));
         waitMs(200);
         ASSERT_TRUE(dialogOpen);
         SceneNode* page = pageNode;
@@ -198,16 +204,16 @@ TEST_F(Dialogs, ClearAllWipesEveryModeOfEveryPageWhileTheMenuUnderItWaits) {
 
     SceneNode* menu = openSettingsMenuAndWait();
     SceneNode* settingsPanel = panelOf(menu);
-    click(*widgetAt(settingsPanel, 2.246, 0.659));
+    click(*widgetAt(settingsPanel, kClearAllButton));
     waitMs(200);
     ASSERT_TRUE(nestedDialogOpen);
-    SceneNode* soundBox = widgetAt(settingsPanel, kCheckBoxX, kSoundBoxZ);
+    SceneNode* soundBox = widgetAt(settingsPanel, kSoundBox);
     click(*soundBox);  // the menu under the nested dialog is inert
     EXPECT_TRUE(book.soundOn);
 
     SceneNode* page = pageNode;
     SceneNode* palette = paletteNode;
-    click(*widgetAt(panelOf(topRoot()), -1.323, -1.633));
+    click(*widgetAt(panelOf(topRoot()), kOkButton));
     runFrames(3);
     EXPECT_NE(pageNode, page);  // colour by numbers: the page is rebuilt, the palette kept
     EXPECT_EQ(paletteNode, palette);
@@ -230,7 +236,7 @@ TEST_F(Dialogs, ClearAllWipesEveryModeOfEveryPageWhileTheMenuUnderItWaits) {
 
 TEST_F(Dialogs, EscapeClosesTheNestedDialogFirstThenTheMenu) {
     SceneNode* menu = openSettingsMenuAndWait();
-    click(*widgetAt(panelOf(menu), 2.246, -0.73));  // about
+    click(*widgetAt(panelOf(menu), kAboutButton));  // about
     waitMs(200);
     ASSERT_TRUE(nestedDialogOpen);
     pressKey(SDLK_ESCAPE);
@@ -250,27 +256,27 @@ TEST_F(Dialogs, SettingsCheckBoxesDriveMusicPageRebuildsAndTheSet) {
         return std::any_of(std::begin(mixChannels), std::end(mixChannels),
                            [](const MixChannel& slot) { return slot.looping; });
     };
-    click(*widgetAt(panel, kCheckBoxX, kMusicBoxZ));
+    click(*widgetAt(panel, kMusicBox));
     EXPECT_FALSE(book.musicOn);
     // What the audio thread does to a loop while the music is off.
     SDL_LockAudio();
     for (MixChannel& slot : mixChannels)
         slot.looping = false, slot.position = slot.length;
     SDL_UnlockAudio();
-    click(*widgetAt(panel, kCheckBoxX, kMusicBoxZ));
+    click(*widgetAt(panel, kMusicBox));
     EXPECT_TRUE(book.musicOn);
     EXPECT_TRUE(musicLooping());
 
     const int32_t pageId = book.currentPageId();
     SceneNode* page = pageNode;
-    click(*widgetAt(panel, kCheckBoxX, kNumbersBoxZ));
+    click(*widgetAt(panel, kNumbersBox));
     runFrames(3);
     EXPECT_FALSE(book.numberMode);
     EXPECT_NE(pageNode, page);
 
     page = pageNode;
     SceneNode* palette = paletteNode;
-    click(*widgetAt(panel, kCheckBoxX, kHardBoxZ));
+    click(*widgetAt(panel, kHardBox));
     runFrames(3);
     EXPECT_TRUE(book.hardSet);
     EXPECT_NE(pageNode, page);
@@ -278,7 +284,7 @@ TEST_F(Dialogs, SettingsCheckBoxesDriveMusicPageRebuildsAndTheSet) {
     EXPECT_EQ(book.currentPageId(), pageId);
 
     // A flag changed elsewhere shows on the next frame.
-    SceneNode* soundBox = widgetAt(panel, kCheckBoxX, kSoundBoxZ);
+    SceneNode* soundBox = widgetAt(panel, kSoundBox);
     auto shown = [&] {
         auto it = std::find(panel->children.begin(), panel->children.end(), soundBox);
         return (*(it + 1))->alpha;
@@ -293,9 +299,9 @@ TEST_F(Dialogs, ChoosingALanguageRebuildsTheMenuInItWhileTheOverlayStays) {
     SceneNode* menu = openSettingsMenuAndWait();
     SceneNode* oldPanel = panelOf(menu);
     SceneNode* overlay = menu->children.front();
-    SceneNode* english = widgetAt(oldPanel, -2.401, -2.582);
+    SceneNode* english = widgetAt(oldPanel, kEnglishButton);
     EXPECT_TRUE(english->drawCallbacks.empty());  // the language in use is no button
-    click(*widgetAt(oldPanel, -1.17, -2.582));
+    click(*widgetAt(oldPanel, kGermanButton));
     EXPECT_EQ(progressBook->language(), 1);
 
     waitMs(300);
@@ -305,9 +311,9 @@ TEST_F(Dialogs, ChoosingALanguageRebuildsTheMenuInItWhileTheOverlayStays) {
     SceneNode* panel = panelOf(menu);
     EXPECT_NE(panel, oldPanel);
     EXPECT_EQ(panel->modelPaks.back(), "langde.pak");
-    EXPECT_EQ(widgetAt(panel, 2.246, -0.73)->modelPaks.back(), "langde.pak");
-    EXPECT_TRUE(widgetAt(panel, -1.17, -2.582)->drawCallbacks.empty());
-    EXPECT_FALSE(widgetAt(panel, -2.401, -2.582)->drawCallbacks.empty());
+    EXPECT_EQ(widgetAt(panel, kAboutButton)->modelPaks.back(), "langde.pak");
+    EXPECT_TRUE(widgetAt(panel, kGermanButton)->drawCallbacks.empty());
+    EXPECT_FALSE(widgetAt(panel, kEnglishButton)->drawCallbacks.empty());
     EXPECT_EQ(menu->children.front(), overlay);
     EXPECT_EQ(overlay->alpha, 1.0);
     EXPECT_TRUE(dialogOpen);
@@ -317,9 +323,9 @@ TEST_F(Dialogs, ChoosingALanguageRebuildsTheMenuInItWhileTheOverlayStays) {
 TEST_F(Dialogs, ColoursDialogPicksTheColourUnderTheMouseOnRelease) {
     click(*tube(2));
     waitMs(400);
-    ASSERT_NE(offeredButtonAt(-7.5), nullptr);
+    ASSERT_NE(offeredButtonAt(kColourButtonX), nullptr);
     const Rgb opening = currentPaint;
-    click(*offeredButtonAt(-7.5));
+    click(*offeredButtonAt(kColourButtonX));
     waitMs(200);
     ASSERT_TRUE(dialogOpen);
     SceneNode* panel = panelOf(topRoot());
@@ -363,11 +369,11 @@ TEST_F(Dialogs, ClosingTheColoursDialogKeepsThePaint) {
     click(*tube(2));
     waitMs(400);
     const Rgb opening = currentPaint;
-    click(*offeredButtonAt(-7.5));
+    click(*offeredButtonAt(kColourButtonX));
     waitMs(200);
     SceneNode* panel = panelOf(topRoot());
     moveMouseOnto(*panel->children[2]);
-    click(*widgetAt(panel, 4.296, 2.994));
+    click(*widgetAt(panel, kColoursCloseButton));
     runFrames(2);
     EXPECT_FALSE(dialogOpen);
     EXPECT_EQ(currentPaint, opening);
@@ -395,7 +401,7 @@ protected:
 
 TEST_F(LinkClicks, TheMenusLinkOpensTheCommunityPageAndQuits) {
     SceneNode* panel = panelOf(openSettingsMenuAndWait());
-    click(*widgetAt(panel, -1.324, -0.73));
+    click(*widgetAt(panel, kSettingsCommunityButton));
     ASSERT_EQ(launchedAddresses.size(), 1u);
     EXPECT_NE(launchedAddresses[0].find("/facebook/?utm_source=nimbletint"), std::string::npos);
     EXPECT_EQ(launchedAddresses[0].substr(launchedAddresses[0].size() - 3), "=en");
@@ -404,17 +410,17 @@ TEST_F(LinkClicks, TheMenusLinkOpensTheCommunityPageAndQuits) {
 
 TEST_F(LinkClicks, AboutLinksReactOnlyWhileTheAboutDialogIsOpenAndFollowTheLanguage) {
     SceneNode* menu = openSettingsMenuAndWait();
-    click(*widgetAt(panelOf(menu), 1.292, -2.582));  // Russian
+    click(*widgetAt(panelOf(menu), kRussianButton));  // Russian
     waitMs(600);
     ASSERT_EQ(progressBook->language(), 3);
-    click(*widgetAt(panelOf(menu), 2.246, -0.73));
+    click(*widgetAt(panelOf(menu), kAboutButton));
     waitMs(200);
     ASSERT_TRUE(nestedDialogOpen);
     SceneNode* about = topRoot();
-    SceneNode* facebookInMenu = widgetAt(panelOf(menu), -1.324, -0.73);
+    SceneNode* facebookInMenu = widgetAt(panelOf(menu), kSettingsCommunityButton);
     click(*facebookInMenu);  // the menu's own link is inert under the about dialog
     EXPECT_TRUE(launchedAddresses.empty());
-    click(*widgetAt(panelOf(about), 2.45, -0.25));
+    click(*widgetAt(panelOf(about), kAboutNewsButton));
     ASSERT_EQ(launchedAddresses.size(), 1u);
     EXPECT_NE(launchedAddresses[0].find("/twitter/?"), std::string::npos);
     EXPECT_EQ(launchedAddresses[0].substr(launchedAddresses[0].size() - 3), "=ru");
@@ -429,8 +435,7 @@ protected:
     }
     static SceneNode* helpPanel() { return panelOf(topRoot()); }
     static SceneNode* modeButton(int mode) {
-        const double x[] = {-4.536, 0.095, 4.77};
-        return widgetAt(helpPanel(), x[mode - 1], -0.028);
+        return widgetAt(helpPanel(), {kHelpModeColumns[mode - 1], kHelpModeRow});
     }
     static SceneNode* marker() { return helpPanel()->children.front(); }
 };
@@ -497,7 +502,7 @@ TEST_F(HelpScreen, NoMarkerInFreeColouringOnTheHardSetAndTheBoxKeepsItShut) {
     runFrames(1);
     EXPECT_EQ(marker()->alpha, 0.0);
     waitMs(200);
-    click(*widgetAt(helpPanel(), -4.644, -2.319));
+    click(*widgetAt(helpPanel(), kShowHelpCheckBox));
     EXPECT_FALSE(progressBook->showHelpAtStart);
     click(*modeButton(3));  // every button changes the mode here
     EXPECT_FALSE(progressBook->hardSet);
@@ -539,7 +544,7 @@ TEST_F(PlaySession, ColoursOpensEveryDialogAndQuits) {
     EXPECT_EQ(celebrationBurstsLeft, 0);
 
     // The colours dialog, then clearing the page.
-    click(*offeredButtonAt(-7.5));
+    click(*offeredButtonAt(kColourButtonX));
     waitMs(200);
     moveMouseOnto(*panelOf(topRoot())->children[2]);  // the palette
     pushButtonDown();
@@ -547,7 +552,7 @@ TEST_F(PlaySession, ColoursOpensEveryDialogAndQuits) {
     pushButtonUp();
     waitMs(600);
     EXPECT_TRUE(book.hasCustomPaints());
-    click(*offeredButtonAt(7.3));
+    click(*offeredButtonAt(kClearButtonX));
     waitMs(200);
     pressKey(SDLK_RETURN);
     waitMs(600);
@@ -555,16 +560,16 @@ TEST_F(PlaySession, ColoursOpensEveryDialogAndQuits) {
 
     // The settings menu with each of its nested dialogs and another language.
     SceneNode* menu = openSettingsMenuAndWait();
-    click(*widgetAt(panelOf(menu), kCheckBoxX, kMusicBoxZ));
-    click(*widgetAt(panelOf(menu), 2.246, -0.73));  // about
+    click(*widgetAt(panelOf(menu), kMusicBox));
+    click(*widgetAt(panelOf(menu), kAboutButton));  // about
     waitMs(200);
     pressKey(SDLK_ESCAPE);
     waitMs(600);
-    click(*widgetAt(panelOf(menu), 2.246, 0.659));  // clear all
+    click(*widgetAt(panelOf(menu), kClearAllButton));  // clear all
     waitMs(200);
-    click(*widgetAt(panelOf(topRoot()), 1.696, -1.633));  // cancel
+    click(*widgetAt(panelOf(topRoot()), kCancelButton));  // cancel
     waitMs(600);
-    click(*widgetAt(panelOf(menu), 1.292, -2.582));  // Russian
+    click(*widgetAt(panelOf(menu), kRussianButton));  // Russian
     waitMs(600);
     EXPECT_EQ(book.language(), 3);
     pressKey(SDLK_ESCAPE);
@@ -579,7 +584,7 @@ TEST_F(PlaySession, ColoursOpensEveryDialogAndQuits) {
     click(*regions()[0]);
     EXPECT_FALSE(book.isPageBlank());
     waitMs(400);
-    click(*offeredButtonAt(4.3));
+    click(*offeredButtonAt(kUndoButtonX));
     EXPECT_TRUE(book.isPageBlank());
     pressKey(SDLK_RIGHT);
     waitMs(600);

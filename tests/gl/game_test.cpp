@@ -181,7 +181,7 @@ TEST_F(Game, FreeColouringUndoesBackToUnfilled) {
     EXPECT_EQ(undoStack.size(), 2u);
 
     runFrames(50);  // the undo button grows in
-    SceneNode* undo = offeredButtonAt(4.3);
+    SceneNode* undo = offeredButtonAt(kUndoButtonX);
     ASSERT_NE(undo, nullptr);
     click(*undo);
     EXPECT_EQ(progressBook->elementColour(elementId), red);

@@ -9,6 +9,7 @@
 #include "resources/sub_mesh.h"
 #include "resources/texture.h"
 #include "support/fixtures.h"
+#include "ui/dialog_layout.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -269,7 +270,7 @@ TEST_F(LangallContent, WidgetsLieWhereTheLayoutLeavesThemRoom) {
     struct Case {
         const char* where;
         const char* name;
-        float nodeX, nodeZ;
+        PanelPoint node;
         float left, right, bottom, top;  // the room, in the panel's frame
     };
     const Case cases[] = {
@@ -278,43 +279,79 @@ TEST_F(LangallContent, WidgetsLieWhereTheLayoutLeavesThemRoom) {
         // the title (box to x 2.6); the link button between the music label
         // and the "Language" label (z -1.6), left of the about button (from
         // x 1.1); the language row below that label, 1.23 apart.
-        {"settings", "unchecked", -3.202f, 2.272f, -4.6f, -2.8f, 1.93f, 2.62f},
-        {"settings", "checked", -3.202f, 0.292f, -4.6f, -2.8f, -0.05f, 0.63f},
-        {"settings", "button_close", 3.374f, 2.256f, 2.6f, 4.6f, 1.5f, 3.4f},
-        {"settings", "button_facebook", -1.324f, -0.73f, -4.6f, 1.1f, -1.6f, 0.0f},
-        {"settings", "setup_lang_en", -2.401f, -2.582f, -3.016f, -1.786f, -3.4f, -2.1f},
-        {"settings", "setup_lang_de", -1.17f, -2.582f, -1.785f, -0.555f, -3.4f, -2.1f},
-        {"settings", "setup_lang_es", 0.061f, -2.582f, -0.554f, 0.676f, -3.4f, -2.1f},
-        {"settings", "setup_lang_ru", 1.292f, -2.582f, 0.677f, 1.907f, -3.4f, -2.1f},
-        {"settings", "setup_lang_fr", 2.523f, -2.582f, 1.908f, 3.138f, -3.4f, -2.1f},
-        {"settings", "setup_lang_cursor", 2.523f, -2.582f, -4.6f, 4.6f, -3.4f, -1.95f},
+        {"settings", "unchecked", {kCheckBoxColumn, kNumbersRow}, -4.6f, -2.8f, 1.93f, 2.62f},
+        {"settings", "checked", {kCheckBoxColumn, kMusicRow}, -4.6f, -2.8f, -0.05f, 0.63f},
+        {"settings", "button_close", kSettingsCloseButton, 2.6f, 4.6f, 1.5f, 3.4f},
+        {"settings", "button_facebook", kSettingsCommunityButton, -4.6f, 1.1f, -1.6f, 0.0f},
+        {"settings",
+         "setup_lang_en",
+         {kLanguageColumns[0], kLanguageRow},
+         -3.016f,
+         -1.786f,
+         -3.4f,
+         -2.1f},
+        {"settings",
+         "setup_lang_de",
+         {kLanguageColumns[1], kLanguageRow},
+         -1.785f,
+         -0.555f,
+         -3.4f,
+         -2.1f},
+        {"settings",
+         "setup_lang_es",
+         {kLanguageColumns[2], kLanguageRow},
+         -0.554f,
+         0.676f,
+         -3.4f,
+         -2.1f},
+        {"settings",
+         "setup_lang_ru",
+         {kLanguageColumns[3], kLanguageRow},
+         0.677f,
+         1.907f,
+         -3.4f,
+         -2.1f},
+        {"settings",
+         "setup_lang_fr",
+         {kLanguageColumns[4], kLanguageRow},
+         1.908f,
+         3.138f,
+         -3.4f,
+         -2.1f},
+        {"settings",
+         "setup_lang_cursor",
+         {kLanguageColumns[4], kLanguageRow},
+         -4.6f,
+         4.6f,
+         -3.4f,
+         -1.95f},
         // About (panel +-3.9 x +-2.9): content above the link buttons, which
         // stay apart and above the close button (0.45 round at z -2.305).
-        {"about", "about", 0, 0, -3.9f, 3.9f, 0.6f, 2.7f},
-        {"about", "button_facebook", -2.0f, -0.25f, -3.9f, 0.3f, -1.85f, 0.6f},
-        {"about", "button_twitter", 2.45f, -0.25f, 0.3f, 3.9f, -1.85f, 0.6f},
+        {"about", "about", {0, 0}, -3.9f, 3.9f, 0.6f, 2.7f},
+        {"about", "button_facebook", kAboutCommunityButton, -3.9f, 0.3f, -1.85f, 0.6f},
+        {"about", "button_twitter", kAboutNewsButton, 0.3f, 3.9f, -1.85f, 0.6f},
         // Colours (panel +-6.6 x +-4.5): close right of the title's box (to
         // x 3.55), above the palette (top 1.4).
-        {"colours", "button_close", 4.296f, 2.994f, 3.55f, 6.6f, 1.4f, 4.5f},
+        {"colours", "button_close", kColoursCloseButton, 3.55f, 6.6f, 1.4f, 4.5f},
         // Help (panel +-7 x +-4): modes 4.6 apart, above their labels (from
         // z -1.2) and below the title (from z 2.65); the marker inside the
         // panel above the start-up check box; the tips in the bottom right.
-        {"help", "help_mode1", -4.536f, -0.028f, -7.0f, -2.22f, -1.2f, 2.65f},
-        {"help", "help_mode2", 0.095f, -0.028f, -2.22f, 2.43f, -1.2f, 2.65f},
-        {"help", "help_mode3", 4.77f, -0.028f, 2.43f, 7.0f, -1.2f, 2.65f},
-        {"help", "help_select", -4.57f, -0.052f, -7.0f, 7.0f, -2.05f, 2.8f},
-        {"help", "help_select", 4.85f, -0.052f, -7.0f, 7.0f, -2.05f, 2.8f},
-        {"help", "unchecked", -4.644f, -2.319f, -7.0f, -4.244f, -4.0f, -1.9f},
-        {"help", "help_tile1", 0, 0, 1.0f, 6.8f, -3.9f, -2.0f},
-        {"help", "help_tile2", 0, 0, 1.0f, 6.8f, -3.9f, -2.0f},
+        {"help", "help_mode1", {kHelpModeColumns[0], kHelpModeRow}, -7.0f, -2.22f, -1.2f, 2.65f},
+        {"help", "help_mode2", {kHelpModeColumns[1], kHelpModeRow}, -2.22f, 2.43f, -1.2f, 2.65f},
+        {"help", "help_mode3", {kHelpModeColumns[2], kHelpModeRow}, 2.43f, 7.0f, -1.2f, 2.65f},
+        {"help", "help_select", kHelpMarkerPlaces[0], -7.0f, 7.0f, -2.05f, 2.8f},
+        {"help", "help_select", kHelpMarkerPlaces[2], -7.0f, 7.0f, -2.05f, 2.8f},
+        {"help", "unchecked", kShowHelpCheckBox, -7.0f, -4.244f, -4.0f, -1.9f},
+        {"help", "help_tile1", {0, 0}, 1.0f, 6.8f, -3.9f, -2.0f},
+        {"help", "help_tile2", {0, 0}, 1.0f, 6.8f, -3.9f, -2.0f},
     };
     for (const Case& widget : cases) {
         SCOPED_TRACE(std::string(widget.where) + ": " + widget.name);
         Extent extent = extentOf(widget.name);
-        EXPECT_GE(widget.nodeX + extent.minX, widget.left);
-        EXPECT_LE(widget.nodeX + extent.maxX, widget.right);
-        EXPECT_GE(widget.nodeZ + extent.minZ, widget.bottom);
-        EXPECT_LE(widget.nodeZ + extent.maxZ, widget.top);
+        EXPECT_GE(widget.node.x + extent.minX, widget.left);
+        EXPECT_LE(widget.node.x + extent.maxX, widget.right);
+        EXPECT_GE(widget.node.z + extent.minZ, widget.bottom);
+        EXPECT_LE(widget.node.z + extent.maxZ, widget.top);
     }
     // The tips share their corner without covering each other.
     Extent first = extentOf("help_tile1"), second = extentOf("help_tile2");
@@ -325,24 +362,24 @@ TEST_F(LangallContent, WidgetsLieWhereTheLayoutLeavesThemRoom) {
 TEST_F(LangallContent, MarkersAreLargerThanWhatTheyMark) {
     struct Case {
         const char* marker;
-        float markerX, markerZ;
+        PanelPoint markerAt;
         const char* marked;
-        float markedX, markedZ;
+        PanelPoint markedAt;
     };
     const Case cases[] = {
-        {"help_select", -4.57f, -0.052f, "help_mode1", -4.536f, -0.028f},
-        {"help_select", 0.12f, -0.052f, "help_mode2", 0.095f, -0.028f},
-        {"help_select", 4.85f, -0.052f, "help_mode3", 4.77f, -0.028f},
-        {"setup_lang_cursor", 0, 0, "setup_lang_en", 0, 0},
-        {"setup_lang_cursor", 0, 0, "setup_lang_ru", 0, 0},
+        {"help_select", kHelpMarkerPlaces[0], "help_mode1", {kHelpModeColumns[0], kHelpModeRow}},
+        {"help_select", kHelpMarkerPlaces[1], "help_mode2", {kHelpModeColumns[1], kHelpModeRow}},
+        {"help_select", kHelpMarkerPlaces[2], "help_mode3", {kHelpModeColumns[2], kHelpModeRow}},
+        {"setup_lang_cursor", {0, 0}, "setup_lang_en", {0, 0}},
+        {"setup_lang_cursor", {0, 0}, "setup_lang_ru", {0, 0}},
     };
     for (const Case& pair : cases) {
         SCOPED_TRACE(std::string(pair.marker) + " behind " + pair.marked);
         Extent marker = extentOf(pair.marker), marked = extentOf(pair.marked);
-        EXPECT_LT(pair.markerX + marker.minX, pair.markedX + marked.minX);
-        EXPECT_GT(pair.markerX + marker.maxX, pair.markedX + marked.maxX);
-        EXPECT_LT(pair.markerZ + marker.minZ, pair.markedZ + marked.minZ);
-        EXPECT_GT(pair.markerZ + marker.maxZ, pair.markedZ + marked.maxZ);
+        EXPECT_LT(pair.markerAt.x + marker.minX, pair.markedAt.x + marked.minX);
+        EXPECT_GT(pair.markerAt.x + marker.maxX, pair.markedAt.x + marked.maxX);
+        EXPECT_LT(pair.markerAt.z + marker.minZ, pair.markedAt.z + marked.minZ);
+        EXPECT_GT(pair.markerAt.z + marker.maxZ, pair.markedAt.z + marked.maxZ);
     }
 }
 

@@ -220,24 +220,26 @@ TEST(CaptionPictures, TextButtonsKeepClearOfTheCaptionTexts) {
     struct PlacedButton {
         const char* button;
         const char* panel;
-        double x, z;  // the button node's position on its panel
+        PanelPoint place;  // the button node's position on its panel
     };
     const PlacedButton buttons[] = {
-        {"button_ok", "menu_exit", -1.323, -1.633},
-        {"button_cancel", "menu_exit", 1.696, -1.633},
-        {"button_ok", "menu_clear", -1.323, -1.633},
-        {"button_cancel", "menu_clear", 1.696, -1.633},
-        {"button_ok", "menu_clearall", -1.323, -1.633},
-        {"button_cancel", "menu_clearall", 1.696, -1.633},
-        {"setup_button_about", "setup", 2.246, -0.73},
-        {"setup_button_clearall", "setup", 2.246, 0.659},
+        {"button_ok", "menu_exit", kOkButton},
+        {"button_cancel", "menu_exit", kCancelButton},
+        {"button_ok", "menu_clear", kOkButton},
+        {"button_cancel", "menu_clear", kCancelButton},
+        {"button_ok", "menu_clearall", kOkButton},
+        {"button_cancel", "menu_clearall", kCancelButton},
+        {"setup_button_about", "setup", kAboutButton},
+        {"setup_button_clearall", "setup", kClearAllButton},
     };
     CaptionTable table = loadTable();
     for (const PlacedButton& placed : buttons) {
         const TextButton* button = textButtonFor(placed.button);
         ASSERT_NE(button, nullptr) << placed.button;
-        const UnitRectangle area = {placed.x - button->width / 2, placed.x + button->width / 2,
-                                    placed.z - button->height / 2, placed.z + button->height / 2};
+        const PanelPoint at = placed.place;
+        const PanelSize size = button->size;
+        const UnitRectangle area = {at.x - size.width / 2, at.x + size.width / 2,
+                                    at.z - size.height / 2, at.z + size.height / 2};
         for (const CaptionFrame& frame : captionFrames()) {
             const UnitRectangle panel = {-frame.width / 2, frame.width / 2, -frame.height / 2,
                                          frame.height / 2};
@@ -276,8 +278,8 @@ TEST(CaptionPictures, ButtonsAndTheHelpPictureAreDrawnAroundTheirTexts) {
     for (const ComposedPicture& picture : pictures) {
         EXPECT_EQ(picture.rgba.size(), size_t(picture.width) * size_t(picture.height) * 4);
         if (const TextButton* button = textButtonFor(picture.picture)) {
-            EXPECT_EQ(picture.width, int(button->width * kTexelsPerUnit + 0.5));
-            EXPECT_EQ(picture.height, int(button->height * kTexelsPerUnit + 0.5));
+            EXPECT_EQ(picture.width, int(button->size.width * kTexelsPerUnit + 0.5));
+            EXPECT_EQ(picture.height, int(button->size.height * kTexelsPerUnit + 0.5));
         }
         // Buttons gain a face, the help picture labels and arrows.
         if (textButtonFor(picture.picture) != nullptr || picture.picture == "help_bg")

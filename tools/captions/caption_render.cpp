@@ -1,6 +1,7 @@
 #include "caption_render.h"
 
 #include "caption_table.h"
+#include "ui/dialog_layout.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -27,10 +28,11 @@ constexpr double kLargestFontPixels = 512;
 
 // Positions are in the panel's frame (x right, z up); each box leaves room for
 // the widget beside it. Check boxes are about 0.5 units across.
-// The settings' check-box labels run from 0.4 right of the boxes (x -3.202)
-// to 0.1 short of the about and clear-all buttons (2.6 wide at x 2.246).
-constexpr double kSetupLabelLeft = -3.202 + 0.4;
-constexpr double kSetupLabelWidth = 2.246 - 1.3 - 0.1 - kSetupLabelLeft;
+// The settings' check-box labels run from 0.4 right of the boxes to 0.1 short
+// of the about and clear-all buttons.
+constexpr double kSetupLabelLeft = kCheckBoxColumn + 0.4;
+constexpr double kSetupLabelWidth =
+    kAboutButton.x - kSettingsButtonSize.width / 2 - 0.1 - kSetupLabelLeft;
 const std::vector<CaptionBox> kBoxes = {
     // Confirmation dialogs: the question above the OK and Cancel buttons (z -1.633).
     {"menu_exit.question", texels(5.6), texels(1.7), 2, 40, 22, false},
@@ -41,9 +43,9 @@ const std::vector<CaptionBox> kBoxes = {
     {"button_cancel", texels(2.0), texels(0.6), 1, 34, 18, true, "dialog buttons"},
     {"button_close", texels(2.0), texels(0.6), 1, 34, 18, true, "dialog buttons"},
     // Settings: the title under the panel's top band (which reaches down to
-    // z 3.06) and above the first check box, left of the close button (x 3.374);
-    // the labels right of the check boxes (x -3.202), left of the about and
-    // clear-all buttons (x 2.246); "Language" above the language row (z -2.582).
+    // z 3.06) and above the first check box, left of the close button; the
+    // labels right of the check boxes, left of the about and clear-all
+    // buttons; "Language" above the language row.
     {"setup.title", texels(5.8), texels(0.5), 1, 40, 24, true},
     {"setup.numbers", texels(kSetupLabelWidth), texels(0.55), 1, 32, 18, false, "setup check boxes",
      true},
@@ -77,27 +79,25 @@ const std::vector<CaptionBox> kBoxes = {
     {"text_void.title", texels(4.0), texels(0.7), 1, 36, 20, true},
 };
 
-// Part centres. Confirmation dialogs: OK at x -1.323 and Cancel at 1.696, both
-// at z -1.633, so the question is centred between them and above. Settings:
-// check boxes at x -3.202 (z 2.272 numbers, 1.589 hard, 0.924 sound, 0.292
-// music), so their labels start 0.4 to the right. Help: mode buttons at
-// x -4.536, 0.095, 4.77 (z -0.028), labels below; the start-up check box at
-// (-4.644, -2.319).
+// Part centres. Confirmation dialogs: the question centred between the OK and
+// Cancel buttons and above them. Settings: each label starts 0.4 right of its
+// check box. Help: a label below each mode button; the start-up check box's
+// label right of it.
 const std::vector<CaptionPlacement> kPlacements = {
-    {"menu_exit.question", 0.187, 0.5},
-    {"menu_clear.question", 0.187, 0.5},
-    {"menu_clearall.question", 0.187, 0.55},
+    {"menu_exit.question", (kOkButton.x + kCancelButton.x) / 2, 0.5},
+    {"menu_clear.question", (kOkButton.x + kCancelButton.x) / 2, 0.5},
+    {"menu_clearall.question", (kOkButton.x + kCancelButton.x) / 2, 0.55},
     {"setup.title", -0.3, 2.80},
-    {"setup.numbers", kSetupLabelLeft + kSetupLabelWidth / 2, 2.272},
-    {"setup.hard", kSetupLabelLeft + kSetupLabelWidth / 2, 1.589},
-    {"setup.sound", kSetupLabelLeft + kSetupLabelWidth / 2, 0.924},
-    {"setup.music", kSetupLabelLeft + kSetupLabelWidth / 2, 0.292},
-    {"setup.language", 0.061, -1.85},
+    {"setup.numbers", kSetupLabelLeft + kSetupLabelWidth / 2, kNumbersRow},
+    {"setup.hard", kSetupLabelLeft + kSetupLabelWidth / 2, kHardSetRow},
+    {"setup.sound", kSetupLabelLeft + kSetupLabelWidth / 2, kSoundRow},
+    {"setup.music", kSetupLabelLeft + kSetupLabelWidth / 2, kMusicRow},
+    {"setup.language", kLanguageColumns[2], -1.85},
     {"help.title", 0, 3.0},
-    {"help.mode_numbers", -4.536, -1.5},
-    {"help.mode_hard", 0.095, -1.5},
-    {"help.mode_free", 4.77, -1.5},
-    {"help.show_at_start", -4.644 + 0.4 + 5.0 / 2, -2.319},
+    {"help.mode_numbers", kHelpModeColumns[0], -1.5},
+    {"help.mode_hard", kHelpModeColumns[1], -1.5},
+    {"help.mode_free", kHelpModeColumns[2], -1.5},
+    {"help.show_at_start", kShowHelpCheckBox.x + 0.4 + 5.0 / 2, kShowHelpCheckBox.z},
     {"text_void.title", 1.55, 2.8},
     // The help picture (20 x 14 around the help panel, which covers x -7..7 and
     // z -4..4): the notes in one row above the panel, each below the

@@ -25,11 +25,11 @@ const double kCornerTexels = look::kCornerScreen * kScreenUnits * kTexelsPerUnit
 // sky blue and Clear all in the pink of the game screen's clear button. Faces
 // are light, so that the ink captions read well on them.
 const std::vector<TextButton> kButtons = {
-    {"button_ok", 2.4, 0.8, 128, 214, 186},
-    {"button_cancel", 2.4, 0.8, 245, 160, 152},
-    {"button_close", 2.4, 0.8, 222, 226, 238},
-    {"setup_button_about", 2.6, 0.75, 150, 200, 246},
-    {"setup_button_clearall", 2.6, 0.75, 246, 168, 204},
+    {"button_ok", kDialogButtonSize, 128, 214, 186},
+    {"button_cancel", kDialogButtonSize, 245, 160, 152},
+    {"button_close", kDialogButtonSize, 222, 226, 238},
+    {"setup_button_about", kSettingsButtonSize, 150, 200, 246},
+    {"setup_button_clearall", kSettingsButtonSize, 246, 168, 204},
 };
 
 // The game-screen buttons as the help picture sees them (depth 39 scaled by
@@ -44,28 +44,9 @@ const std::vector<NotePointer> kPointers = {
     {"help_bg.pages", 6.1, -6.26},
 };
 
-// A straight-alpha RGBA picture as a cairo surface (premultiplied).
-cairo_surface_t* surfaceOf(const std::vector<uint8_t>& rgba, int width, int height) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            const uint32_t alpha = p[3];
-            auto premultiplied = [&](uint8_t c) { return (uint32_t(c) * alpha + 127) / 255; };
-            const uint32_t pixel = alpha << 24 | premultiplied(p[0]) << 16 |
-                                   premultiplied(p[1]) << 8 | premultiplied(p[2]);
-            std::memcpy(data + size_t(y) * size_t(stride) + size_t(x) * 4, &pixel, 4);
-        }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
 void paintPicture(cairo_t* cr, const std::vector<uint8_t>& rgba, int width, int height, double x,
                   double y) {
-    cairo_surface_t* surface = surfaceOf(rgba, width, height);
+    cairo_surface_t* surface = surfaceOfRgba(rgba, width, height);
     cairo_set_source_surface(cr, surface, x, y);
     cairo_paint(cr);
     cairo_surface_destroy(surface);
@@ -96,7 +77,8 @@ const CaptionPlacement* placementOf(const std::string& key) {
 // a face lit from above with a gloss on its upper half, the ink outline, and
 // the caption centred on the face.
 ComposedPicture drawButton(const TextButton& button, const ComposedPicture& caption) {
-    ComposedPicture result{button.picture, texels(button.width), texels(button.height), {}};
+    ComposedPicture result{
+        button.picture, texels(button.size.width), texels(button.size.height), {}};
     Canvas canvas(result.width, result.height);
     cairo_t* cr = canvas.cr();
     const double margin = 6;
@@ -310,8 +292,8 @@ bool pictureQuads(const std::vector<ComposedPicture>& pictures, std::vector<Pict
         float halfWidth = 0, halfHeight = 0, depth = 0;
         if (const TextButton* button = textButtonFor(picture.picture)) {
             // Centred on the node, which carries the widget's depth.
-            halfWidth = float(button->width / 2);
-            halfHeight = float(button->height / 2);
+            halfWidth = float(button->size.width / 2);
+            halfHeight = float(button->size.height / 2);
         } else if (const CaptionFrame* frame = frameOf(picture.picture)) {
             halfWidth = float(frame->width / 2);
             halfHeight = float(frame->height / 2);

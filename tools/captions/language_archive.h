@@ -7,6 +7,7 @@
 // buttons.
 
 #include "caption_render.h"
+#include "ui/dialog_layout.h"
 #include "writers/pak_writer.h"
 
 #include <string>
@@ -17,7 +18,7 @@
 // Buttons of one group share one size, so that OK and Cancel match.
 struct TextButton {
     const char* picture;   // the caption picture it is drawn around, and its model
-    double width, height;  // panel units
+    PanelSize size;        // panel units
     int red, green, blue;  // the face's colour
 };
 const std::vector<TextButton>& textButtons();

@@ -4,6 +4,7 @@
 
 #include "canvas.h"
 #include "language_archive.h"
+#include "ui/dialog_layout.h"
 
 #include <pango/pangocairo.h>
 
@@ -37,61 +38,59 @@ struct PanelLayout {
     std::vector<Widget> widgets;
 };
 
-Widget box(double x, double z, double width, double height) {
-    return {WidgetKind::Box, x, z, width, height};
+Widget box(PanelPoint place, PanelSize size) {
+    return {WidgetKind::Box, place.x, place.z, size.width, size.height};
 }
-Widget round(double x, double z, double diameter = 0.8) {
-    return {WidgetKind::Round, x, z, diameter, diameter};
+Widget round(PanelPoint place, double diameter) {
+    return {WidgetKind::Round, place.x, place.z, diameter, diameter};
 }
-Widget button(const char* picture, double x, double z) {
-    return {WidgetKind::Button, x, z, 0, 0, picture};
-}
-
-// Sizes as langall.pak draws them: check boxes 0.58 across, the round close
-// button 0.9, the link buttons 2.1 x 1.0, the language pictures 1.1 x 0.84.
-Widget linkButton(double x, double z) {
-    return box(x, z, 2.1, 1.0);
+Widget button(const char* picture, PanelPoint place) {
+    return {WidgetKind::Button, place.x, place.z, 0, 0, picture};
 }
 
 std::vector<Widget> confirmationWidgets() {
-    return {button("button_ok", -1.323, -1.633), button("button_cancel", 1.696, -1.633)};
+    return {button("button_ok", kOkButton), button("button_cancel", kCancelButton)};
 }
 
-// Node positions of the widgets on each panel (x, z), from the dialogs' code.
+// The widgets on each panel, where the dialogs place them.
 std::vector<PanelLayout> panelLayouts() {
     std::vector<Widget> setup = {
-        box(-3.202, 2.272, 0.58, 0.58),
-        box(-3.202, 1.589, 0.58, 0.58),
-        box(-3.202, 0.924, 0.58, 0.58),
-        box(-3.202, 0.292, 0.58, 0.58),
-        round(3.374, 2.256, 0.9),
-        button("setup_button_about", 2.246, -0.73),
-        button("setup_button_clearall", 2.246, 0.659),
-        linkButton(-1.324, -0.73),
+        round(kSettingsCloseButton, kCloseButtonDiameter),
+        button("setup_button_about", kAboutButton),
+        button("setup_button_clearall", kClearAllButton),
+        box(kSettingsCommunityButton, kLinkButtonSize),
     };
-    for (double x : {-2.401, -1.17, 0.061, 1.292, 2.523})
-        setup.push_back(box(x, -2.582, 1.1, 0.84));
-    std::vector<Widget> help = {box(-4.644, -2.319, 0.58, 0.58), box(3.9, -2.95, 5.8, 1.9)};
-    for (double x : {-4.536, 0.095, 4.77})
-        help.push_back(box(x, (-1.15 + 2.5) / 2, 4.0, 2.5 + 1.15));
+    for (double row : {kNumbersRow, kHardSetRow, kSoundRow, kMusicRow})
+        setup.push_back(box({kCheckBoxColumn, row}, kCheckBoxSize));
+    for (double column : kLanguageColumns)
+        setup.push_back(box({column, kLanguageRow}, kLanguageButtonSize));
+    // The tips' pictures and the mode pictures (4 wide, z -1.15 to 2.5).
+    std::vector<Widget> help = {box(kShowHelpCheckBox, kCheckBoxSize),
+                                box({3.9, -2.95}, {5.8, 1.9})};
+    for (double column : kHelpModeColumns)
+        help.push_back(box({column, (-1.15 + 2.5) / 2}, {4.0, 2.5 + 1.15}));
+    const PanelSize confirmation = kConfirmationPanelSize;
     return {
-        {"menu_exit", "menu_exit", 7.8, 5.8, confirmationWidgets()},
-        {"menu_clear", "menu_clear", 7.8, 5.8, confirmationWidgets()},
-        {"menu_clearall", "menu_clearall", 7.8, 5.8, confirmationWidgets()},
+        {"menu_exit", "menu_exit", confirmation.width, confirmation.height, confirmationWidgets()},
+        {"menu_clear", "menu_clear", confirmation.width, confirmation.height,
+         confirmationWidgets()},
+        {"menu_clearall", "menu_clearall", confirmation.width, confirmation.height,
+         confirmationWidgets()},
         {"about",
          "",
-         7.8,
-         5.8,
-         {box(0, 1.65, 7.0, 2.1), linkButton(-2.0, -0.25), linkButton(2.45, -0.25),
-          button("button_close", 0.255, -2.305)}},
-        {"setup", "setup", 9.0, 7.0, setup},
-        {"help", "help", 14.0, 8.0, help},
+         confirmation.width,
+         confirmation.height,
+         {box({0, 1.65}, {7.0, 2.1}), box(kAboutCommunityButton, kLinkButtonSize),
+          box(kAboutNewsButton, kLinkButtonSize), button("button_close", kAboutCloseButton)}},
+        {"setup", "setup", kSettingsPanelSize.width, kSettingsPanelSize.height, setup},
+        {"help", "help", kHelpPanelSize.width, kHelpPanelSize.height, help},
+        // The colours dialog's swatches, palettes and close button.
         {"text_void",
          "text_void",
-         13.0,
-         9.0,
-         {box(-4.5, 2.8, 2.2, 1.6), box(-2.0, 2.8, 2.2, 1.6), box(-1.5, -1.1, 8.2, 5.0),
-          box(4.3, -1.1, 2.6, 5.0), round(4.296, 2.994, 0.9)}},
+         kColoursPanelSize.width,
+         kColoursPanelSize.height,
+         {box({-4.5, 2.8}, {2.2, 1.6}), box({-2.0, 2.8}, {2.2, 1.6}), box({-1.5, -1.1}, {8.2, 5.0}),
+          box({4.3, -1.1}, {2.6, 5.0}), round(kColoursCloseButton, kCloseButtonDiameter)}},
     };
 }
 
@@ -103,31 +102,12 @@ const ComposedPicture* findPicture(const std::vector<ComposedPicture>& pictures,
     return nullptr;
 }
 
-cairo_surface_t* surfaceOf(const ComposedPicture& picture) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const uint8_t* p = &picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
-            const uint32_t alpha = p[3];
-            auto premultiplied = [&](uint8_t c) { return (uint32_t(c) * alpha + 127) / 255; };
-            const uint32_t pixel = alpha << 24 | premultiplied(p[0]) << 16 |
-                                   premultiplied(p[1]) << 8 | premultiplied(p[2]);
-            std::memcpy(data + size_t(y) * size_t(stride) + size_t(x) * 4, &pixel, 4);
-        }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
 // Draws a picture centred at a panel point, at its size in units.
 void drawPictureAt(cairo_t* cr, const ComposedPicture& picture, double x, double z) {
     cairo_save(cr);
     cairo_translate(cr, x, -z);
     cairo_scale(cr, 1 / kTexelsPerUnit, 1 / kTexelsPerUnit);
-    cairo_surface_t* surface = surfaceOf(picture);
+    cairo_surface_t* surface = surfaceOfRgba(picture.rgba, picture.width, picture.height);
     cairo_set_source_surface(cr, surface, -picture.width / 2.0, -picture.height / 2.0);
     cairo_paint(cr);
     cairo_surface_destroy(surface);
@@ -197,11 +177,11 @@ bool writeHelpPreview(const std::filesystem::path& folder,
     cairo_rectangle(cr, -7.0, -7.2, 13.0, 13.6);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
-    std::vector<Widget> screen = {box(-9.0, -0.35, 2.2, 8.9)};
+    std::vector<Widget> screen = {box({-9.0, -0.35}, {2.2, 8.9})};
     for (double x : {-9.73, -8.8, -3.56, -1.76, 2.04, 3.46, 9.73})
-        screen.push_back(round(x, 7.23, 0.8));
-    screen.push_back(round(6.63, -6.24, 0.86));
-    screen.push_back(round(7.57, -6.24, 0.86));
+        screen.push_back(round({x, 7.23}, 0.8));
+    screen.push_back(round({6.63, -6.24}, 0.86));
+    screen.push_back(round({7.57, -6.24}, 0.86));
     for (const Widget& widget : screen)
         outlineWidget(cr, widget);
     // The dimming overlay, then the help picture and the panel over it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 Colour mix(Colour a, Colour b, double t) {
@@ -155,4 +156,22 @@ void glyphPath(cairo_t* cr, char glyph) {
         default:
             break;
     }
+}
+
+cairo_surface_t* surfaceOfRgba(const std::vector<uint8_t>& rgba, int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            const uint32_t alpha = p[3];
+            auto premultiplied = [&](uint8_t c) { return (uint32_t(c) * alpha + 127) / 255; };
+            const uint32_t pixel = alpha << 24 | premultiplied(p[0]) << 16 |
+                                   premultiplied(p[1]) << 8 | premultiplied(p[2]);
+            std::memcpy(data + size_t(y) * size_t(stride) + size_t(x) * 4, &pixel, 4);
+        }
+    cairo_surface_mark_dirty(surface);
+    return surface;
 }

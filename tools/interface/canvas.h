@@ -59,6 +59,10 @@ private:
     cairo_t* cr_;
 };
 
+// Straight-alpha RGBA pixels, rows top to bottom, as a new cairo surface
+// (premultiplied); the caller destroys it.
+cairo_surface_t* surfaceOfRgba(const std::vector<uint8_t>& rgba, int width, int height);
+
 void setColour(cairo_t* cr, Colour c);
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius);
 // A soft shadow under the current path, by stacking widening strokes of low

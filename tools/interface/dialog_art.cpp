@@ -7,6 +7,7 @@
 #include "interface_art.h"
 #include "mesh_builder.h"
 #include "round_button.h"
+#include "ui/dialog_layout.h"
 
 #include <cmath>
 #include <string>
@@ -19,7 +20,7 @@ using namespace dialog_look;
 
 struct PanelDesign {
     const char* name;
-    double halfWidth, halfHeight;  // the card; the picture adds room for its shadow
+    PanelSize size;  // the card; the picture adds room for its shadow
     Colour accent;
 };
 
@@ -50,7 +51,7 @@ void cornerDots(cairo_t* cr, double halfWidth, double halfHeight, Colour accent)
 }
 
 void addPanel(Entries& out, const PanelDesign& panel) {
-    const double w = panel.halfWidth, h = panel.halfHeight;
+    const double w = panel.size.width / 2, h = panel.size.height / 2;
     UnitPicture picture(-w - kPanelMargin, -h - kPanelMargin, w + kPanelMargin, h + kPanelMargin);
     cairo_t* cr = picture.cr();
     const double corner = kCorner * 1.5;
@@ -101,8 +102,8 @@ void addPanel(Entries& out, const PanelDesign& panel) {
 
 // ---- Check boxes ----------------------------------------------------------
 
-constexpr double kCheckHalf = 0.29;     // the clickable square
-constexpr double kCheckBoxHalf = 0.21;  // the drawn box
+constexpr double kCheckHalf = kCheckBoxSize.width / 2;  // the clickable square
+constexpr double kCheckBoxHalf = 0.21;                  // the drawn box
 
 void drawCheckBox(cairo_t* cr) {
     roundedRectangle(cr, -kCheckBoxHalf, -kCheckBoxHalf, 2 * kCheckBoxHalf, 2 * kCheckBoxHalf,
@@ -157,7 +158,7 @@ void addOverlay(Entries& out) {
 
 // ---- Close button ----------------------------------------------------------
 
-constexpr float kCloseRadius = 0.45f;
+constexpr auto kCloseRadius = float(kCloseButtonDiameter / 2);
 
 void addCloseButton(Entries& out) {
     const int pixels = int(std::lround(2 * kCloseRadius * kTexelsPerUnit));
@@ -172,8 +173,9 @@ void addCloseButton(Entries& out) {
 
 // Rounded buttons about 2 wide; their icons are white over a shadow of the
 // button's own darker shade, as on the game screen's buttons.
-constexpr double kLinkHalfWidth = 1.0, kLinkHalfHeight = 0.44;
 constexpr double kLinkMargin = 0.06;
+constexpr double kLinkHalfWidth = kLinkButtonSize.width / 2 - kLinkMargin;
+constexpr double kLinkHalfHeight = kLinkButtonSize.height / 2 - kLinkMargin;
 
 void person(cairo_t* cr, double x, double y, double size) {
     cairo_new_sub_path(cr);
@@ -311,7 +313,8 @@ void addLinkButton(Entries& out, const char* name, Colour colour, Painter icon,
 
 // ---- Language buttons ----------------------------------------------------------
 
-constexpr double kLanguageHalfWidth = 0.55, kLanguageHalfHeight = 0.42;
+constexpr double kLanguageHalfWidth = kLanguageButtonSize.width / 2;
+constexpr double kLanguageHalfHeight = kLanguageButtonSize.height / 2;
 
 struct LanguageDesign {
     const char* code;   // the entry's suffix
@@ -379,10 +382,10 @@ void addLanguageCursor(Entries& out) {
 
 void addDialogPanels(Entries& out) {
     const PanelDesign panels[] = {
-        {"dialog_background", 3.9, 2.9, look::kSky},
-        {"menu_dialog", 4.6, 3.4, look::kMint},
-        {"colors_dialog", 6.6, 4.5, look::kGrape},
-        {"help_dialog", 7.0, 4.0, look::kSun},
+        {"dialog_background", kConfirmationPanelSize, look::kSky},
+        {"menu_dialog", kSettingsPanelSize, look::kMint},
+        {"colors_dialog", kColoursPanelSize, look::kGrape},
+        {"help_dialog", kHelpPanelSize, look::kSun},
     };
     for (const PanelDesign& panel : panels)
         addPanel(out, panel);

@@ -11,9 +11,12 @@
 #include "app/display.h"
 #include "app/game_loop.h"
 #include "app/input.h"
+#include "game/game_screen.h"
 #include "interface_art.h"
 #include "scene/draw_pass.h"
 #include "scene/scene_node.h"
+#include "ui/dialog_layout.h"
+#include "ui/widget_kit.h"
 #include "writers/pak_writer.h"
 
 #include <GL/gl.h>
@@ -45,17 +48,22 @@ void addBackground() {
 // The fixed buttons and the four offered ones, at their places at depth 39.
 void addButtons() {
     const double edgeX = -display->screenEdgeX(-39), edgeY = -display->screenEdgeY(-39);
-    const double row = edgeY - 0.92;
+    const double row = edgeY - kButtonRowInset;
+    const auto [arrowsX, arrowsY] = kPageArrowsPlace;
     struct Placed {
         const char* model;
         double x, y;
     };
     const Placed buttons[] = {
-        {"knopka_close", edgeX - 1.02, row}, {"knopka_help", -edgeX + 3.0, row},
-        {"knopka_menu", -edgeX + 1.02, row}, {"knopka_left", 14.973, -13.155},
-        {"knopka_right", 14.973, -13.155},   {"knopka_color", -7.5, row},
-        {"knopka_reset", -3.7, row},         {"knopka_back", 4.3, row},
-        {"knopka_clear", 7.3, row},
+        {"knopka_close", edgeX - kCloseButtonInset, row},
+        {"knopka_help", -edgeX + kHelpButtonInset, row},
+        {"knopka_menu", -edgeX + kMenuButtonInset, row},
+        {"knopka_left", arrowsX, arrowsY},
+        {"knopka_right", arrowsX, arrowsY},
+        {"knopka_color", kColourButtonX, row},
+        {"knopka_reset", kResetButtonX, row},
+        {"knopka_back", kUndoButtonX, row},
+        {"knopka_clear", kClearButtonX, row},
     };
     for (const Placed& button : buttons) {
         SceneNode* node = modelNode(button.model, button.x, button.y, 61);
@@ -236,7 +244,7 @@ void buildDialogScene() {
 
 // ---- Dialogs ------------------------------------------------------------------
 
-const char* kDialogs = "langall.pak";
+const char* kDialogs = kDialogArchive;
 const char* kEnglish = "langen.pak";
 
 bool haveCaptions() {
@@ -244,11 +252,11 @@ bool haveCaptions() {
 }
 
 // A widget node on a panel, 0.2 in front of it (0.1 for markers behind widgets).
-SceneNode* widget(SceneNode* panel, const char* archive, const char* model, double x, double z,
-                  double depth = -0.2) {
+SceneNode* widget(SceneNode* panel, const char* archive, const char* model, PanelPoint place,
+                  double depth = kWidgetDepth) {
     auto* node = new SceneNode;
     node->addModel(archive, model);
-    node->transform.setPosition(x, depth, z);
+    node->transform.setPosition(place.x, depth, place.z);
     panel->addChild(node);
     return node;
 }
@@ -266,7 +274,7 @@ SceneNode* dialogRoot() {
 SceneNode* dialogPanel(SceneNode* root, const char* background, const char* caption, double depth,
                        const char* captionArchive = kEnglish) {
     auto* panel = new SceneNode;
-    panel->transform.setPosition(0, depth - 100, 0).setScale(1, 1, 1);
+    panel->transform.setPosition(0, depth, 0).setScale(1, 1, 1);
     panel->scaleChildren = true;
     panel->addModel(kDialogs, background);
     if (caption != nullptr && (captionArchive == kDialogs || haveCaptions()))
@@ -275,52 +283,51 @@ SceneNode* dialogPanel(SceneNode* root, const char* background, const char* capt
     return panel;
 }
 
-void textButton(SceneNode* panel, const char* model, double x, double z) {
+void textButton(SceneNode* panel, const char* model, PanelPoint place) {
     if (haveCaptions())
-        widget(panel, kEnglish, model, x, z);
+        widget(panel, kEnglish, model, place);
 }
 
-void checkBox(SceneNode* panel, double x, double z, bool checked) {
-    widget(panel, kDialogs, "unchecked", x, z);
+void checkBox(SceneNode* panel, PanelPoint place, bool checked) {
+    widget(panel, kDialogs, "unchecked", place);
     if (checked)
-        widget(panel, kDialogs, "checked", x, z);
+        widget(panel, kDialogs, "checked", place);
 }
 
 void buildConfirmScene() {
-    SceneNode* panel = dialogPanel(dialogRoot(), "dialog_background", "menu_exit", 18.5);
-    textButton(panel, "button_ok", -1.323, -1.633);
-    textButton(panel, "button_cancel", 1.696, -1.633);
+    SceneNode* panel = dialogPanel(dialogRoot(), "dialog_background", "menu_exit", kTopPanelDepth);
+    textButton(panel, "button_ok", kOkButton);
+    textButton(panel, "button_cancel", kCancelButton);
 }
 
 SceneNode* buildSettings() {
-    SceneNode* panel = dialogPanel(dialogRoot(), "menu_dialog", "setup", 18.5);
-    const double rows[] = {2.272, 1.589, 0.924, 0.292};
-    for (int i = 0; i < 4; ++i)
-        checkBox(panel, -3.202, rows[i], i != 1);
-    widget(panel, kDialogs, "button_close", 3.374, 2.256);
-    textButton(panel, "setup_button_about", 2.246, -0.73);
-    textButton(panel, "setup_button_clearall", 2.246, 0.659);
-    widget(panel, kDialogs, "button_facebook", -1.324, -0.73);
+    SceneNode* panel = dialogPanel(dialogRoot(), "menu_dialog", "setup", kTopPanelDepth);
+    for (double row : {kNumbersRow, kHardSetRow, kSoundRow, kMusicRow})
+        checkBox(panel, {kCheckBoxColumn, row}, row != kHardSetRow);
+    widget(panel, kDialogs, "button_close", kSettingsCloseButton);
+    textButton(panel, "setup_button_about", kAboutButton);
+    textButton(panel, "setup_button_clearall", kClearAllButton);
+    widget(panel, kDialogs, "button_facebook", kSettingsCommunityButton);
     const char* languages[] = {"setup_lang_en", "setup_lang_de", "setup_lang_es", "setup_lang_ru",
                                "setup_lang_fr"};
-    const double columns[] = {-2.401, -1.17, 0.061, 1.292, 2.523};
-    widget(panel, kDialogs, "setup_lang_cursor", columns[0], -2.582, -0.1);
+    widget(panel, kDialogs, "setup_lang_cursor", {kLanguageColumns[0], kLanguageRow}, -0.1);
     for (int i = 0; i < 5; ++i)
-        widget(panel, kDialogs, languages[i], columns[i], -2.582);
+        widget(panel, kDialogs, languages[i], {kLanguageColumns[i], kLanguageRow});
     return panel;
 }
 
 void buildAboutScene() {
     buildSettings();
-    SceneNode* panel = dialogPanel(dialogRoot(), "dialog_background", "about", 17.5, kDialogs);
+    SceneNode* panel =
+        dialogPanel(dialogRoot(), "dialog_background", "about", kNestedPanelDepth, kDialogs);
     if (haveCaptions())
-        widget(panel, kEnglish, "button_close", 0.255, -2.305);
-    widget(panel, kDialogs, "button_facebook", -2.0, -0.25);
-    widget(panel, kDialogs, "button_twitter", 2.45, -0.25);
+        widget(panel, kEnglish, "button_close", kAboutCloseButton);
+    widget(panel, kDialogs, "button_facebook", kAboutCommunityButton);
+    widget(panel, kDialogs, "button_twitter", kAboutNewsButton);
 }
 
 void buildColoursScene() {
-    SceneNode* panel = dialogPanel(dialogRoot(), "colors_dialog", "text_void", 18.5);
+    SceneNode* panel = dialogPanel(dialogRoot(), "colors_dialog", "text_void", kTopPanelDepth);
     SceneNode* current = modelNode("color_const", 0, 0, 0);
     current->setColour(134 / 255.0, 1 / 255.0, 231 / 255.0);
     SceneNode* preview = modelNode("color_hover", 0, 0, 0);
@@ -331,7 +338,7 @@ void buildColoursScene() {
     panel->addChild(current);
     panel->addChild(preview);
     panel->addChild(palette);
-    widget(panel, kDialogs, "button_close", 4.296, 2.994);
+    widget(panel, kDialogs, "button_close", kColoursCloseButton);
 }
 
 void buildHelpScene() {
@@ -340,17 +347,18 @@ void buildHelpScene() {
     if (haveCaptions()) {
         auto* picture = new SceneNode;
         picture->addModel(kEnglish, "help_bg");
-        picture->transform.setPosition(0, -81.5, 0);
+        picture->transform.setPosition(0, kTopPanelDepth, 0);
         root->addChild(picture);
     }
-    SceneNode* panel = dialogPanel(root, "help_dialog", "help", 18.5);
-    widget(panel, kDialogs, "help_select", -4.57, -0.052, -0.1);
-    widget(panel, kDialogs, "help_mode1", -4.536, -0.028);
-    widget(panel, kDialogs, "help_mode2", 0.095, -0.028);
-    widget(panel, kDialogs, "help_mode3", 4.77, -0.028);
-    checkBox(panel, -4.644, -2.319, true);
-    widget(panel, kDialogs, "help_tile1", 0, 0);
-    widget(panel, kDialogs, "help_tile2", 0, 0);
+    SceneNode* panel = dialogPanel(root, "help_dialog", "help", kTopPanelDepth);
+    widget(panel, kDialogs, "help_select", kHelpMarkerPlaces[0], -0.1);
+    for (int mode = 0; mode < 3; ++mode) {
+        const std::string key = "help_mode" + std::to_string(mode + 1);
+        widget(panel, kDialogs, key.c_str(), {kHelpModeColumns[mode], kHelpModeRow});
+    }
+    checkBox(panel, kShowHelpCheckBox, true);
+    widget(panel, kDialogs, "help_tile1", {});
+    widget(panel, kDialogs, "help_tile2", {});
 }
 
 bool savePicture(const std::string& path) {
