@@ -1,5 +1,7 @@
 #include "game/page_catalogue.h"
 
+#include "settings/languages.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -67,6 +69,17 @@ std::string pageArchiveName(int32_t pageId, bool hard) {
     char name[32];
     std::snprintf(name, sizeof name, "%spage%02d.pak", hard ? "h" : "", int(pageId));
     return name;
+}
+
+std::vector<std::string> gameArchives() {
+    std::vector<std::string> names = {"interface.pak", "langall.pak", "music.pak", "sound.pak"};
+    for (int32_t language = 0; language < kLanguageCount; ++language)
+        names.emplace_back(languageAt(language).archive);
+    for (bool hard : {false, true}) {
+        for (int32_t pageId = 1; pageId <= kPageCount; ++pageId)
+            names.push_back(pageArchiveName(pageId, hard));
+    }
+    return names;
 }
 
 Rgb paintColour(const PictureRecord& record, int32_t paint) {

@@ -59,6 +59,10 @@ const PictureRecord* pictureRecord(int32_t pageId);
 // "page07.pak" or "hpage07.pak".
 std::string pageArchiveName(int32_t pageId, bool hard);
 
+// Every archive the game reads, 39 in all: the interface and dialog pictures,
+// the five language archives, the sounds and music, and the thirty pages.
+std::vector<std::string> gameArchives();
+
 // Paint number `paint` of a picture as a colour in 0..1 (channel / 255).
 Rgb paintColour(const PictureRecord& record, int32_t paint);
 

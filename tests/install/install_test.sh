@@ -34,16 +34,22 @@ for file in share/nimbletint/lang.ini share/applications/nimbletint.desktop \
 done
 [ "$(ls "$prefix/bin")" = nimbletint ] || fail "bin holds more than the launcher: $(ls "$prefix/bin")"
 
-# The data folder holds every archive the build made, and lang.ini; no stamps.
-expected=$( (cd "$build/data" && ls -- *.pak; echo lang.ini) | sort)
+# The build made exactly the archives the game reads, and the data folder
+# holds those and lang.ini; no stamps.
+archives=$("$build/tools/archive_list" | sort)
+[ "$(echo "$archives" | wc -l)" -eq 39 ] || fail "the game names $(echo "$archives" | wc -l) archives, not 39"
+built=$(cd "$build/data" && find . -maxdepth 1 -name '*.pak' -printf '%P\n' | sort)
+missing=$(comm -23 <(echo "$archives") <(echo "$built") | tr '\n' ' ')
+extra=$(comm -13 <(echo "$archives") <(echo "$built") | tr '\n' ' ')
+[ -z "$missing" ] || fail "the build made no $missing"
+[ -z "$extra" ] || fail "the build made archives the game never reads: $extra"
+expected=$( (echo "$archives"; echo lang.ini) | sort)
 actual=$(cd "$prefix/share/nimbletint" && find . -mindepth 1 -printf '%P\n' | sort)
 [ "$expected" = "$actual" ] ||
     fail "the data folder holds $(echo "$actual" | tr '\n' ' '), not $(echo "$expected" | tr '\n' ' ')"
-for pak in "$build"/data/*.pak; do
-    cmp -s "$pak" "$prefix/share/nimbletint/$(basename "$pak")" || fail "$(basename "$pak") differs"
+for pak in $archives; do
+    cmp -s "$build/data/$pak" "$prefix/share/nimbletint/$pak" || fail "$pak differs"
 done
-[ "$(find "$build/data" -maxdepth 1 -name '*.pak' | wc -l)" -ge 10 ] ||
-    fail "the build made too few archives"
 
 # The icon at every size, each a PNG of its size.
 for size in 16 32 48 64 128 256; do

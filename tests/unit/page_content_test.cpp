@@ -467,22 +467,19 @@ void PageArchives::checkNumbers(PakArchive& archive, const PictureRecord& record
     }
 }
 
-TEST_F(PageArchives, EveryBuiltPageMatchesItsCatalogueEntryAndTheRules) {
-    int checked = 0;
+TEST_F(PageArchives, EveryPageIsBuiltAndMatchesItsCatalogueEntryAndTheRules) {
     for (int32_t id = 1; id <= kPageCount; ++id) {
         for (bool hard : {false, true}) {
             std::string name = pageArchiveName(id, hard);
             std::string path = std::string(NIMBLETINT_DATA_DIR) + "/" + name;
-            if (!std::filesystem::exists(path))
+            if (!std::filesystem::exists(path)) {
+                ADD_FAILURE() << name << " was not built into " << NIMBLETINT_DATA_DIR;
                 continue;
+            }
             SCOPED_TRACE(name);
             checkPage(*pictureRecord(id), hard, path);
-            ++checked;
         }
     }
-    if (checked == 0)
-        GTEST_SKIP() << "no page archives in " << NIMBLETINT_DATA_DIR;
-    std::printf("checked %d page archives\n", checked);
 }
 
 }  // namespace

@@ -83,6 +83,23 @@ int checkOnly(int count, char** paths) {
     return failed == 0 ? 0 : 1;
 }
 
+std::string pictureFileName(int32_t pageId) {
+    char name[32];
+    std::snprintf(name, sizeof name, "picture%02d.svg", int(pageId));
+    return name;
+}
+
+// The game reaches every page with its arrows, so every picture must be there:
+// a lost one would build green and stop the game at its page.
+std::string missingPictures(const fs::path& pictures) {
+    std::string missing;
+    for (int32_t pageId = 1; pageId <= kPageCount; ++pageId) {
+        if (!fs::exists(pictures / pictureFileName(pageId)))
+            missing += (missing.empty() ? "" : ", ") + pictureFileName(pageId);
+    }
+    return missing;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +113,10 @@ int main(int argc, char** argv) {
     fs::create_directories(data, ignored);
     fs::create_directories(previews, ignored);
 
+    std::string missing = missingPictures(pictures);
+    if (!missing.empty())
+        return fail("no " + missing + " in " + pictures.string() +
+                    ": every page needs its picture");
     std::string error;
     DigitAtlas atlas;
     if (!renderDigitAtlas(atlas, error))
@@ -105,20 +126,13 @@ int main(int argc, char** argv) {
     std::ofstream report(previews / "report.txt");
     report << "page      regions  region-tris  outline-tris  number-tris  total\n";
     for (int32_t pageId = 1; pageId <= kPageCount; ++pageId) {
-        char name[32];
-        std::snprintf(name, sizeof name, "picture%02d.svg", int(pageId));
+        const std::string name = pictureFileName(pageId);
         fs::path source = pictures / name;
-        if (!fs::exists(source)) {
-            // No picture, no pages: drop archives left by an earlier build.
-            fs::remove(data / pageArchiveName(pageId, false), ignored);
-            fs::remove(data / pageArchiveName(pageId, true), ignored);
-            continue;
-        }
         SvgPicture picture;
         if (!readSvgPictureFile(source.string(), picture, error))
             return fail(error);
         if (picture.width != 560 || picture.height != 600)
-            return fail(std::string(name) + ": the canvas must be 560 x 600");
+            return fail(name + ": the canvas must be 560 x 600");
         for (bool hard : {false, true}) {
             CutPage page;
             PageArchive archive;
@@ -126,7 +140,7 @@ int main(int argc, char** argv) {
             if (!cutPage(picture, *pictureRecord(pageId), hard, page, error) ||
                 !buildPageArchive(page, atlas, archive, error) ||
                 !renderPagePreview(page, archive, preview, error))
-                return fail(std::string(name) + ": " + error);
+                return fail(name + ": " + error);
             fs::path target = data / pageArchiveName(pageId, hard);
             if (!writePakFile(target.string(), archive.entries))
                 return fail("cannot write " + target.string());

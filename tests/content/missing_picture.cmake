@@ -1,0 +1,27 @@
+# Runs the content tool on the pictures less one and expects it to stop before
+# writing any archive, naming the lost picture.
+#   cmake -DTOOL=... -DPICTURES=... -DWORK=... -DLOST=picture07.svg -P missing_picture.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/pictures)
+file(GLOB pictures ${PICTURES}/picture[0-9][0-9].svg)
+foreach(picture ${pictures})
+    get_filename_component(name ${picture} NAME)
+    if(NOT name STREQUAL LOST)
+        file(COPY ${picture} DESTINATION ${WORK}/pictures)
+    endif()
+endforeach()
+execute_process(COMMAND ${TOOL} ${WORK}/pictures ${WORK}/data ${WORK}/previews
+    RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
+file(GLOB written ${WORK}/data/*.pak)
+file(REMOVE_RECURSE ${WORK})
+if(status EQUAL 0)
+    message(FATAL_ERROR "the content tool built without ${LOST}")
+endif()
+string(FIND "${errors}" "${LOST}" named)
+if(named EQUAL -1)
+    message(FATAL_ERROR "the content tool stopped without naming ${LOST}: ${errors}")
+endif()
+if(written)
+    message(FATAL_ERROR "the content tool wrote ${written} before stopping")
+endif()
+message(STATUS "stopped as it should: ${errors}")
