@@ -5,6 +5,7 @@
 
 #include "app/game_loop.h"
 #include "app/input.h"
+#include "app/ticks.h"
 #include "audio/sound_mixer.h"
 #include "game/game_screen.h"
 #include "game/palette.h"
@@ -18,8 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +91,18 @@ protected:
     }
     static int32_t paintOf(const SceneNode* region) { return region->animator.running.front().i2; }
 
+    // Runs frames until the next one ticks the action `time` reads at exactly
+    // `milliseconds`: frames are 16 ms apart on the hand-driven clock, and the
+    // last gap is stretched to land on the time.
+    void runUntilNextFrameAt(const std::function<double()>& time, double milliseconds) {
+        while (time() + 2 * kFrameMs <= milliseconds)
+            runFrames(1);
+        ManualClock::advance(uint32_t(milliseconds - time() - kFrameMs));
+    }
+    static std::function<double()> popInTime(const SceneNode* panel) {
+        return [panel] { return panel->animator.running.front().time; };
+    }
+
     SceneNode* openSettingsMenuAndWait() {
         click(*menuButton());
         waitMs(200);
@@ -133,15 +152,18 @@ TEST_F(Dialogs, ExitDialogRefusesEarlyClicksThenClosesAndIsReleasedAfterHalfASec
     EXPECT_TRUE(dialogOpen);
 }
 
+// A button of hover scale 1.1 grows 1/1100 a millisecond while hovered, up to
+// 1.1, and shrinks as fast when left, never below 1.
 TEST_F(Dialogs, HoveredButtonsGrowToTheirHoverScaleAndShrinkBackToOne) {
     pressKey(SDLK_ESCAPE);
     waitMs(600);
     SceneNode* ok = widgetAt(panelOf(topRoot()), kOkButton);
-    moveMouseOnto(*ok);
-    runFrames(2);
-    const double grown = ok->transform.scaleX();
-    EXPECT_GT(grown, 1.0);
-    EXPECT_LT(grown, 1.1);  // about 1.1 in 110 ms
+    moveMouseOnto(*ok);  // picked at the end of this frame
+    EXPECT_EQ(ok->transform.scaleX(), 1.0);
+    runFrames(2);  // hovered for 16 + 16 ms
+    ManualClock::advance(7);
+    runFrames(1);  // and 23 ms more
+    EXPECT_NEAR(ok->transform.scaleX(), 1.05, 1e-9);
     runFrames(8);
     EXPECT_DOUBLE_EQ(ok->transform.scaleX(), 1.1);
     moveMouseTo(5, 5);
@@ -232,6 +254,42 @@ TEST_F(Dialogs, ClearAllWipesEveryModeOfEveryPageWhileTheMenuUnderItWaits) {
     waitMs(600);
     click(*soundBox);  // the menu works again
     EXPECT_FALSE(book.soundOn);
+}
+
+// Clicks wait for the first 150 ms of the pop-in; one at 151 ms counts.
+TEST_F(Dialogs, AClickAt150MsOfThePopInIsRefusedAndAt151MsAccepted) {
+    for (auto [at, accepted] : {std::pair{150.0, false}, {151.0, true}}) {
+        SCOPED_TRACE(at);
+        pressKey(SDLK_ESCAPE);
+        SceneNode* panel = panelOf(topRoot());
+        SceneNode* cancel = widgetAt(panel, kCancelButton);
+        // The panel grows as it pops in: the mouse goes onto the button one
+        // frame before the press, where the button is then.
+        runUntilNextFrameAt(popInTime(panel), at - kFrameMs);
+        moveMouseOnto(*cancel);
+        pushButtonPress();
+        runFrames(1);
+        EXPECT_EQ(popInTime(panel)(), at);
+        EXPECT_EQ(dialogOpen, !accepted);
+        if (dialogOpen)
+            click(*cancel);
+        waitMs(600);
+        ASSERT_FALSE(dialogOpen);
+    }
+}
+
+// The closed dialog's root stays until more than 500 ms have passed.
+TEST_F(Dialogs, AClosedDialogIsReleasedOnlyAfter500Ms) {
+    pressKey(SDLK_ESCAPE);
+    waitMs(600);
+    SceneNode* root = topRoot();
+    click(*widgetAt(panelOf(root), kCancelButton));
+    ASSERT_FALSE(dialogOpen);
+    runUntilNextFrameAt([root] { return root->animator.running.back().time; }, 500);
+    runFrames(1);
+    EXPECT_FALSE(root->releaseRequested);
+    runFrames(1);
+    EXPECT_TRUE(root->releaseRequested);
 }
 
 TEST_F(Dialogs, EscapeClosesTheNestedDialogFirstThenTheMenu) {
@@ -365,20 +423,30 @@ TEST_F(Dialogs, ColoursDialogPicksTheColourUnderTheMouseOnRelease) {
     EXPECT_TRUE(dialogHost->children.empty());
 }
 
-TEST_F(Dialogs, ClosingTheColoursDialogKeepsThePaint) {
+// Closing without a pick puts back the paint the dialog opened with, whatever
+// the paint became meanwhile.
+TEST_F(Dialogs, ClosingTheColoursDialogPutsTheOpeningPaintBack) {
     click(*tube(2));
     waitMs(400);
     const Rgb opening = currentPaint;
-    click(*offeredButtonAt(kColourButtonX));
-    waitMs(200);
-    SceneNode* panel = panelOf(topRoot());
-    moveMouseOnto(*panel->children[2]);
-    click(*widgetAt(panel, kColoursCloseButton));
-    runFrames(2);
-    EXPECT_FALSE(dialogOpen);
-    EXPECT_EQ(currentPaint, opening);
-    EXPECT_EQ(progressBook->paintColour(2), opening);
-    EXPECT_FALSE(progressBook->hasCustomPaints());
+    for (bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "close button");
+        click(*offeredButtonAt(kColourButtonX));
+        waitMs(200);
+        ASSERT_TRUE(dialogOpen);
+        currentPaint = {0.1, 0.7, 0.3};
+        if (byEscape) {
+            pressKey(SDLK_ESCAPE);
+        } else {
+            click(*widgetAt(panelOf(topRoot()), kColoursCloseButton));
+            runFrames(2);
+        }
+        EXPECT_FALSE(dialogOpen);
+        EXPECT_EQ(currentPaint, opening);
+        EXPECT_EQ(progressBook->paintColour(2), opening);
+        EXPECT_FALSE(progressBook->hasCustomPaints());
+        waitMs(600);
+    }
 }
 
 // Link clicks start the browser through the recorder and quit.
@@ -406,6 +474,25 @@ TEST_F(LinkClicks, TheMenusLinkOpensTheCommunityPageAndQuits) {
     EXPECT_NE(launchedAddresses[0].find("/facebook/?utm_source=nimbletint"), std::string::npos);
     EXPECT_EQ(launchedAddresses[0].substr(launchedAddresses[0].size() - 3), "=en");
     EXPECT_TRUE(quitStarted);
+}
+
+// With no xdg-open to start, the click still saves and quits, and no child
+// of the launch is left.
+TEST_F(Dialogs, ALinkClickWithNoBrowserToStartStillQuits) {
+    char emptyFolder[] = "/tmp/no-browser-XXXXXX";
+    ASSERT_NE(mkdtemp(emptyFolder), nullptr);
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", emptyFolder, 1);
+    SceneNode* panel = panelOf(openSettingsMenuAndWait());
+    click(*widgetAt(panel, kSettingsCommunityButton));
+    setenv("PATH", oldPath.c_str(), 1);
+    rmdir(emptyFolder);
+    EXPECT_TRUE(quitStarted);
+    runFrames(10);
+    EXPECT_FALSE(gameRunning());
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(LinkClicks, AboutLinksReactOnlyWhileTheAboutDialogIsOpenAndFollowTheLanguage) {
@@ -506,6 +593,26 @@ TEST_F(HelpScreen, NoMarkerInFreeColouringOnTheHardSetAndTheBoxKeepsItShut) {
     EXPECT_FALSE(progressBook->showHelpAtStart);
     click(*modeButton(3));  // every button changes the mode here
     EXPECT_FALSE(progressBook->hardSet);
+}
+
+// Unticked and saved at quit, the box keeps the help screen from the next start.
+TEST_F(HelpScreen, UntickedItStaysShutAtTheNextStart) {
+    waitMs(200);
+    click(*widgetAt(helpPanel(), kShowHelpCheckBox));
+    ASSERT_FALSE(progressBook->showHelpAtStart);
+    pressKey(SDLK_ESCAPE);  // closes the help screen
+    waitMs(600);
+    pressKey(SDLK_ESCAPE);  // asks to quit
+    waitMs(200);
+    pressKey(SDLK_RETURN);
+    ASSERT_TRUE(quitStarted);
+
+    GameTest::TearDown();  // the game ends
+    GameTest::SetUp();     // and starts again from the saved file
+    runFrames(10);
+    EXPECT_FALSE(progressBook->showHelpAtStart);
+    EXPECT_FALSE(dialogOpen);
+    EXPECT_TRUE(dialogHost->children.empty());
 }
 
 }  // namespace

@@ -20,8 +20,11 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,21 @@ protected:
         return false;
     }
 
+    // The effects that sit in a playback slot and are still playing.
+    static std::vector<std::string> effectsPlaying() {
+        std::vector<std::string> playing;
+        const auto& names = soundMixer->decodedNames;
+        for (const MixChannel& slot : mixChannels) {
+            if (slot.looping || slot.position == slot.length)
+                continue;
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (slot.samples == soundMixer->decodedSounds[i].buf)
+                    playing.push_back(names[i]);
+            }
+        }
+        return playing;
+    }
+
     // Quick clicks fill every slot; let the effects play out, as a player
     // pausing before the last region would.
     void waitForFreeEffectSlots() {
@@ -102,42 +120,189 @@ protected:
     }
 };
 
-TEST_F(Game, ColouringAWholePageEndsInTwelveBurstsFromTheRightTubes) {
-    ASSERT_EQ(progressBook->currentPageId(), 1);
-    ASSERT_EQ(regions().size(), 31u);
-    SceneNode* last = fillEveryCountedRegionButTheLast();
-    EXPECT_FALSE(progressBook->isPageComplete());
-    int32_t lastTube = paintOf(last) + 1;
+// The last region fills the queue with (i mod paints) + 1 for twelve bursts;
+// the first burst leaves at once from the tube just used, and every later
+// one from a tube drawn out of the queue.
+TEST_F(Game, ColouringAWholePageEndsInTwelveBurstsFromTheQueuedTubes) {
+    struct Case {
+        int32_t position;            // in the standard set
+        std::vector<int32_t> queue;  // sorted
+    };
+    const Case cases[] = {
+        {0, {1, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8}},  // page 1: eight paints, 1 to 8 then 1 to 4
+        {9, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7}},  // page 10: seven paints, 1 to 7 then 1 to 5
+    };
+    for (const Case& page : cases) {
+        SCOPED_TRACE(page.position + 1);
+        pageBuilder = standardBuilder(page.position);
+        rebuildPage = true;
+        runFrames(50);
+        SceneNode* last = fillEveryCountedRegionButTheLast();
+        EXPECT_FALSE(progressBook->isPageComplete());
+        int32_t lastTube = paintOf(last) + 1;
 
-    waitForFreeEffectSlots();
-    click(*last);
-    EXPECT_TRUE(progressBook->isPageComplete());
-    EXPECT_TRUE(soundStarted("finish.wav"));
-    // The first burst leaves in the completing frame, from the tube just used:
-    // fifty bubbles in its colour.
-    EXPECT_EQ(celebrationBurstsLeft, 11);
-    Rgb lastPaint = paintColour(*pictureRecord(1), lastTube - 1);
-    int bubbles = 0;
-    for (const SceneNode* child : pageNode->children)
-        bubbles += child->colour == lastPaint;
-    EXPECT_EQ(bubbles, 50);
-    std::vector<std::pair<uint32_t, int32_t>> bursts{{frameTime, lastTube}};  // (time, tube)
-    for (int frame = 0; frame < 250 && bursts.size() < 13; ++frame) {
-        int32_t tubeDue = celebrationNumber;
-        int32_t left = celebrationBurstsLeft;
-        runFrames(1);
-        if (celebrationBurstsLeft < left)
-            bursts.push_back({frameTime, tubeDue});
+        waitForFreeEffectSlots();
+        click(*last);
+        EXPECT_TRUE(progressBook->isPageComplete());
+        EXPECT_TRUE(soundStarted("finish.wav"));
+        // The first burst took one number from the queue for the next one.
+        EXPECT_EQ(celebrationBurstsLeft, 11);
+        std::vector<int32_t> queued = celebrationQueue;
+        queued.push_back(celebrationNumber);
+        std::sort(queued.begin(), queued.end());
+        EXPECT_EQ(queued, page.queue);
+        // Fifty bubbles in the colour of the tube just used.
+        Rgb lastPaint = paintColour(*pictureRecord(page.position + 1), lastTube - 1);
+        int bubbles = 0;
+        for (const SceneNode* child : pageNode->children)
+            bubbles += child->colour == lastPaint;
+        EXPECT_EQ(bubbles, 50);
+
+        std::vector<int32_t> burstTubes;
+        uint32_t lastBurst = frameTime;
+        for (int frame = 0; frame < 250 && burstTubes.size() < 11; ++frame) {
+            int32_t tubeDue = celebrationNumber;
+            int32_t left = celebrationBurstsLeft;
+            runFrames(1);
+            if (celebrationBurstsLeft < left) {
+                burstTubes.push_back(tubeDue);
+                EXPECT_GE(frameTime - lastBurst, 200u);
+                EXPECT_LE(frameTime - lastBurst, 224u);
+                lastBurst = frameTime;
+            }
+        }
+        EXPECT_EQ(celebrationBurstsLeft, 0);
+        burstTubes.push_back(celebrationNumber);  // drawn, but no bursts are left for it
+        std::sort(burstTubes.begin(), burstTubes.end());
+        EXPECT_EQ(burstTubes, page.queue);
+        progressBook->clearPage();
     }
-    ASSERT_EQ(bursts.size(), 12u);
-    for (size_t i = 1; i < bursts.size(); ++i) {
-        uint32_t gap = bursts[i].first - bursts[i - 1].first;
-        EXPECT_GE(gap, 200u);
-        EXPECT_LE(gap, 224u);
-        EXPECT_GE(bursts[i].second, 1);
-        EXPECT_LE(bursts[i].second, 8);
+}
+
+// What a click on a region does in each mode, on an unfilled or a filled
+// region, with its own paint (by number in colour by numbers, by colour in
+// free colouring) or another one.
+TEST_F(Game, AClickOnARegionFollowsTheRuleOfItsMode) {
+    struct Case {
+        bool numbers, filled, ownPaint;
+        const char* sound;  // the effect the click starts, or none
+        bool fills;         // the region shows the selected paint afterwards
+        size_t undoAdded;
+    };
+    const Case cases[] = {
+        {true, false, true, "scena.wav", true, 0},
+        {true, false, false, "scena_false.wav", false, 0},
+        {true, true, true, nullptr, false, 0},  // never a second fill sound
+        {true, true, false, nullptr, false, 0},
+        {false, false, false, "scena.wav", true, 1},
+        {false, true, true, nullptr, false, 0},  // the same colour again: nothing to undo
+        {false, true, false, "scena.wav", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.numbers ? "numbers" : "free") << ", "
+                                          << (c.filled ? "filled" : "unfilled") << ", "
+                                          << (c.ownPaint ? "own paint" : "other paint"));
+        progressBook->numberMode = c.numbers;
+        progressBook->clearPage();
+        rebuildPage = true;
+        runFrames(50);
+        SceneNode* region = regions()[3];
+        const int32_t elementId = region->animator.running.front().i1;
+        // In free colouring a region's "own" paint is the colour it was filled with.
+        const int32_t ownTube = c.numbers ? paintOf(region) : 4;
+        const int32_t otherTube = c.numbers ? (ownTube + 1) % paintCount : 9;
+        if (c.filled) {
+            click(*tube(ownTube));
+            click(*region);
+            ASSERT_TRUE(progressBook->isElementFilled(elementId));
+        }
+        click(*tube(c.ownPaint ? ownTube : otherTube));
+        const Rgb before = progressBook->elementColour(elementId);
+        const size_t undoBefore = undoStack.size();
+        waitForFreeEffectSlots();
+
+        click(*region);
+        EXPECT_EQ(effectsPlaying(), c.sound == nullptr ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.sound});
+        EXPECT_EQ(progressBook->elementColour(elementId), c.fills ? currentPaint : before);
+        EXPECT_EQ(undoStack.size(), undoBefore + c.undoAdded);
+        if (c.undoAdded != 0) {
+            EXPECT_EQ(undoStack.back().previous, before);
+        }
     }
-    EXPECT_EQ(celebrationBurstsLeft, 0);
+}
+
+// In colour by numbers a fill keeps its paint's number, so giving the paint
+// another colour re-tints the region; in free colouring the fill keeps its
+// colour.
+TEST_F(Game, AChangedPaintReTintsOnlyRegionsFilledByNumber) {
+    for (bool numbers : {true, false}) {
+        SCOPED_TRACE(numbers ? "numbers" : "free");
+        progressBook->numberMode = numbers;
+        progressBook->clearPage();
+        rebuildPage = true;
+        runFrames(50);
+        SceneNode* region = regions()[3];
+        const int32_t tubeNumber = numbers ? paintOf(region) : 4;
+        click(*tube(tubeNumber));
+        click(*region);
+        const Rgb filled = currentPaint;
+        const Rgb changed{0.2, 0.4, 0.9};
+        progressBook->setCustomPaint(tubeNumber, changed);
+        runFrames(120);  // about four time constants of the ease
+        const Rgb expected = numbers ? changed : filled;
+        EXPECT_NEAR(region->colour.red, expected.red, 0.02);
+        EXPECT_NEAR(region->colour.green, expected.green, 0.02);
+        EXPECT_NEAR(region->colour.blue, expected.blue, 0.02);
+        progressBook->clearCustomPaints();
+    }
+}
+
+// The brush sits under the mouse on the plane 17 units in front of the eye.
+TEST_F(Game, TheBrushFollowsTheMouseOnItsPlane) {
+    const SceneNode* handle = interfaceRoot->children.front()->children.front();
+    const double edgeX = display->screenEdgeX(-17), edgeY = display->screenEdgeY(-17);
+    const double pixel = 2 * std::abs(edgeX) / display->width;
+    struct Case {
+        int x, y;
+        double wantX, wantY;
+    };
+    const Case cases[] = {
+        {display->width / 2, display->height / 2, 0, 0},  // the centre pixel
+        {0, 0, edgeX, -edgeY},                            // the top-left corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        moveMouseTo(c.x, c.y);
+        EXPECT_NEAR(handle->transform.position[0], c.wantX, pixel);
+        EXPECT_NEAR(handle->transform.position[1], c.wantY, pixel);
+        EXPECT_EQ(handle->transform.position[2], 83);
+    }
+    EXPECT_EQ(handle->transform.position[0], edgeX);
+    EXPECT_EQ(handle->transform.position[1], -edgeY);
+}
+
+// The bristles wear the paint, and are narrower while none is picked: a
+// picked tube widens them in the frame of its click, a new page in colour by
+// numbers narrows them again.
+TEST_F(Game, TheBristlesShowThePaintAndNarrowWhileNoneIsPicked) {
+    const SceneNode* bristles = interfaceRoot->children.front()->children.front()->children.front();
+    auto scale = [bristles] {
+        const double* s = bristles->transform.scale;
+        return std::vector<double>{s[0], s[1], s[2]};
+    };
+    const std::vector<double> narrow{0.92, 0.92, 1}, full{1, 1, 1};
+    ASSERT_TRUE(noPaintSelected);
+    EXPECT_EQ(scale(), narrow);
+    EXPECT_EQ(bristles->colour, kWhite);
+
+    click(*tube(3));
+    EXPECT_EQ(scale(), full);
+    EXPECT_EQ(bristles->colour, paintColour(*pictureRecord(1), 3));
+
+    pressKey(SDLK_RIGHT);
+    EXPECT_EQ(scale(), narrow);
+    EXPECT_EQ(bristles->colour, kWhite);
 }
 
 TEST_F(Game, WrongClickWarnsAndTheRightTubePulsesOnce) {

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -224,6 +226,109 @@ TEST_F(Scene, DeferredCallsRunThisFrameOrTheNext) {
     EXPECT_EQ(deferredFrame[0], 1);
     EXPECT_EQ(deferredFrame[1], 2);
     EXPECT_EQ(dialogHost->children.size(), 2u) << "hosts stay until something releases them";
+}
+
+// Column-major 4 x 4 matrices, as GL keeps them.
+using Matrix = std::array<double, 16>;
+
+Matrix identity() {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+Matrix operator*(const Matrix& a, const Matrix& b) {
+    Matrix product{};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            for (int k = 0; k < 4; ++k)
+                product[column * 4 + row] += a[k * 4 + row] * b[column * 4 + k];
+        }
+    }
+    return product;
+}
+Matrix translation(double x, double y, double z) {
+    Matrix m = identity();
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+    return m;
+}
+Matrix scaling(double x, double y, double z) {
+    Matrix m = identity();
+    m[0] = x;
+    m[5] = y;
+    m[10] = z;
+    return m;
+}
+// A turn of `degrees` about axis 0 (x), 1 (y) or 2 (z).
+Matrix turn(int axis, double degrees) {
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    const int a = (axis + 1) % 3, b = (axis + 2) % 3;  // the plane it turns
+    Matrix m = identity();
+    m[a * 4 + a] = c;
+    m[a * 4 + b] = s;
+    m[b * 4 + a] = -s;
+    m[b * 4 + b] = c;
+    return m;
+}
+
+void expectMatrix(const double* actual, const Matrix& expected, const char* which) {
+    for (int i = 0; i < 16; ++i) {
+        if (std::isnan(expected[i])) {
+            EXPECT_TRUE(std::isnan(actual[i])) << which << " element " << i;
+        } else {
+            EXPECT_NEAR(actual[i], expected[i], 1e-4) << which << " element " << i;
+        }
+    }
+}
+
+// The model-view matrix a node's own sub-meshes and its child's sub-meshes
+// are drawn with, read back from GL, for each kind of node transform.
+TEST_F(Scene, NodeTransformsReachTheModelViewMatrixAsIssued) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        void (*set)(SceneNode& node);
+        Matrix own, child;  // after the frame's 100 units in front of the eye
+    };
+    const Matrix placed = translation(1, 2, 3) * turn(0, 10) * turn(1, 20) * turn(2, 30);
+    const Case cases[] = {
+        {"position, then the turns about x, y and z",
+         [](SceneNode& n) { n.transform.setPosition(1, 2, 3).setRotation(10, 20, 30); }, placed,
+         placed},
+        {"a scale for the node's own meshes", [](SceneNode& n) { n.transform.setScale(2, 3, 4); },
+         scaling(2, 3, 4), identity()},
+        {"a scale for the whole subtree",
+         [](SceneNode& n) {
+             n.transform.setScale(2, 3, 4);
+             n.scaleChildren = true;
+         },
+         scaling(2, 3, 4), scaling(2, 3, 4)},
+        {"setScale(1, 1, 1) for the own meshes",
+         [](SceneNode& n) { n.transform.setScale(5, 5, 5).setScale(1, 1, 1); }, identity(),
+         identity()},
+        {"scaleBy adds to the scale", [](SceneNode& n) { n.transform.scaleBy(0.1, 0.1, 0.1); },
+         scaling(1.1, 1.1, 1.1), identity()},
+        {"a NaN position still translates",
+         [](SceneNode& n) { n.transform.setPosition(std::nan(""), 0, 0); }, translation(nan, 0, 0),
+         translation(nan, 0, 0)},
+        {"a billboard keeps the place and drops the turns for its own meshes",
+         [](SceneNode& n) {
+             n.transform.setPosition(1, 2, 3).setRotation(10, 20, 30);
+             n.addDrawCallback(billboardCallback, 0);
+         },
+         translation(1, 2, 3), placed},
+    };
+    const Matrix base = translation(0, 0, -100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneNode* parent = node("far", pictureRoot);
+        SceneNode* child = node("far", parent);
+        c.set(*parent);
+        runFrames(1);
+        expectMatrix(parent->subMeshes.front()->modelView, base * c.own, "own");
+        expectMatrix(child->subMeshes.front()->modelView, base * c.child, "child");
+        parent->requestRelease();
+        runFrames(3);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -61,7 +62,7 @@ TEST(WebBrowser, StartsXdgOpenWithTheAddressAloneAndNoInheritedFiles) {
     setenv("PATH", oldPath.c_str(), 1);
     unsetenv("RECORD");
     unsetenv("GAME_FD");
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    while (waitpid(-1, nullptr, 0) > 0) {  // the stand-in ends right after writing
     }
 
     std::istringstream lines(written);
@@ -76,13 +77,17 @@ TEST(WebBrowser, StartsXdgOpenWithTheAddressAloneAndNoInheritedFiles) {
     EXPECT_EQ(inherited, "closed");
 }
 
-TEST(WebBrowser, AMissingXdgOpenIsSilent) {
+// Without xdg-open the call comes back at once and leaves no child behind,
+// not even one waiting to be reaped.
+TEST(WebBrowser, AMissingXdgOpenReturnsAndLeavesNoChild) {
+    InTempFolder emptyFolder;
     const std::string oldPath = std::getenv("PATH");
-    setenv("PATH", "/nonexistent", 1);
+    setenv("PATH", emptyFolder.path().c_str(), 1);
     launchDefaultBrowser("http://site.example/");
     setenv("PATH", oldPath.c_str(), 1);
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD) << "a child of the launch is still there";
 }
 
 }  // namespace
