@@ -71,8 +71,9 @@ def main(path):
     root = ET.parse(path).getroot()
     groups = {g.get("id"): g for g in root if local(g.tag) == "g"}
     problems = []
-    if list(groups) != ["standard", "hard"]:
-        problems.append(f"top-level groups are {list(groups)}, want ['standard', 'hard']")
+    if list(groups) not in (["standard", "hard"], ["standard", "hard", "ink"]):
+        problems.append(f"top-level groups are {list(groups)}, want ['standard', 'hard'] "
+                        "and maybe 'ink'")
     standard = shapes_in(groups.get("standard", ET.Element("g")), problems)
     hard = standard + shapes_in(groups.get("hard", ET.Element("g")), problems)
     paints = PAINTS[page] + (["ffffff"] if page == 7 else [])
@@ -90,6 +91,11 @@ def main(path):
 
     base = path[:-4]
     ET.register_namespace("", "http://www.w3.org/2000/svg")
+    # The ink lies on top of every render as it is: it has its own strokes.
+    ink = ""
+    if "ink" in groups:
+        root.remove(groups["ink"])
+        ink = ET.tostring(groups["ink"], encoding="unicode")
     hard_only = ET.tostring(root, encoding="unicode")
     if "hard" in groups:
         root.remove(groups["hard"])
@@ -99,7 +105,8 @@ def main(path):
     renders = (("standard", standard_only), ("hard", hard_only),
                ("standard-outlines", outlined[0]), ("hard-outlines", outlined[1]))
     for suffix, svg in renders:
-        subprocess.run(["rsvg-convert", "-o", f"{base}-{suffix}.png"], input=svg.encode(),
+        inked = svg[: svg.rindex("</svg>")] + ink + "</svg>"
+        subprocess.run(["rsvg-convert", "-o", f"{base}-{suffix}.png"], input=inked.encode(),
                        check=True)
         print(f"rendered {base}-{suffix}.png")
     for problem in problems:

@@ -1,8 +1,10 @@
 // The content tool's pieces on small made-up pictures: reading the SVG
-// subset, cutting in painter's order and the messages of a broken picture.
+// subset, cutting in painter's order, the ink layer and the messages of a
+// broken picture.
 
 #include "page_cutter.h"
 #include "page_models.h"
+#include "preview.h"
 #include "svg_picture.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +17,15 @@ namespace {
 // blue region.
 const PictureRecord kTwoPaints = {99, 2, {{255, 0, 0}, {0, 0, 255}}, {1, 1}, {1, 2}, 0};
 
-std::string svg(const std::string& standard, const std::string& hard = "") {
+// The ink layer sets all but the width, which each line gives.
+std::string svg(const std::string& standard, const std::string& hard = "",
+                const std::string& ink = "") {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">"
            "<g id=\"standard\">" +
-           standard + "</g><g id=\"hard\">" + hard + "</g></svg>";
+           standard + "</g><g id=\"hard\">" + hard +
+           "</g><g id=\"ink\" fill=\"none\" stroke=\"#000000\" stroke-linecap=\"round\" "
+           "stroke-linejoin=\"round\">" +
+           ink + "</g></svg>";
 }
 
 const std::string kRedBackground =
@@ -145,6 +152,19 @@ TEST(SvgPictures, RefusesWhatItDoesNotDrawAndSaysWhere) {
         {svg("<rect width=\"10\" height=\"10\" transform=\"scale(1e300)\" fill=\"#ff0000\"/>"),
          "far outside"},
         {svg("<circle r=\"nan\" fill=\"#ff0000\"/>"), "cannot read r"},
+        {svg(kRedBackground, "", "<path d=\"M0 0 H10\" stroke-width=\"2\" fill=\"#ff0000\"/>"),
+         "fill=\"none\""},
+        {svg(kRedBackground, "", "<path d=\"M0 0 H10\"/>"), "stroke-width"},
+        {svg(kRedBackground, "",
+             "<path d=\"M0 0 H10\" stroke-width=\"2\" stroke-linecap=\"butt\"/>"),
+         "stroke-linecap must be round"},
+        {svg(kRedBackground, "",
+             "<path d=\"M0 0 H10\" stroke-width=\"2\" stroke-dasharray=\"2\"/>"),
+         "stroke-dasharray"},
+        {svg(kRedBackground, "", "<path d=\"M0 0\" stroke-width=\"2\"/>"), "draws nothing"},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\"><g id=\"standard\"/>"
+         "<g id=\"ink\"/><g id=\"hard\"/></svg>",
+         "top level"},
     };
     for (const Case& c : cases) {
         SvgPicture picture;
@@ -282,6 +302,241 @@ TEST(PageModels, RegionsTileThePictureAndEveryNumberedRegionHasANumber) {
         }
     EXPECT_GT(opaque, 500);
     EXPECT_GT(clear, 500);
+}
+
+// ---- the ink layer ----
+
+// The blue half of the picture, and a blue square in the red half that the
+// hard page adds.
+const std::string kBlueSquare =
+    "<rect x=\"100\" y=\"0\" width=\"150\" height=\"100\" fill=\"#0000ff\"/>";
+const std::string kHardSquare =
+    "<rect x=\"10\" y=\"10\" width=\"40\" height=\"40\" fill=\"#0000ff\"/>";
+
+std::string line(const std::string& data, double width) {
+    return "<path d=\"" + data + "\" stroke-width=\"" + std::to_string(width) + "\"/>";
+}
+
+struct BuiltPage {
+    CutPage page;
+    PageArchive archive;
+};
+
+// Rendered once: Pango is slow to start.
+const DigitAtlas& digitAtlas() {
+    static const DigitAtlas atlas = [] {
+        DigitAtlas rendered;
+        std::string error;
+        EXPECT_TRUE(renderDigitAtlas(rendered, error)) << error;
+        return rendered;
+    }();
+    return atlas;
+}
+
+BuiltPage build(const std::string& text, bool hard) {
+    std::string error;
+    BuiltPage built;
+    SvgPicture picture = read(text);
+    EXPECT_TRUE(cutPage(picture, kTwoPaints, hard, built.page, error)) << error;
+    EXPECT_TRUE(buildPageArchive(built.page, digitAtlas(), built.archive, error)) << error;
+    return built;
+}
+
+const CutRegion& regionOf(const CutPage& page, const std::string& key) {
+    for (const CutRegion& region : page.regions)
+        if (region.id.key == key)
+            return region;
+    ADD_FAILURE() << "no region " << key;
+    return page.regions.at(0);
+}
+
+// The picture point at the centre of a preview's pixel: the preview draws
+// 1080 rows to 810 picture units, past a margin of 10 units.
+Point pictureAt(int x, int y) {
+    return {(x + 0.5) / kPixelsPerUnitAt1080 - 10, (y + 0.5) / kPixelsPerUnitAt1080 - 10};
+}
+
+double brightness(const RgbaImage& image, int x, int y) {
+    const uint8_t* pixel = &image.pixels[(size_t(y) * image.width + x) * 4];
+    return (pixel[0] + pixel[1] + pixel[2]) / (3 * 255.0);
+}
+
+// How far ink covers a pixel, from its brightness with and without the ink:
+// 0 untouched, 1 the outlines' full dark (38, 34, 32).
+double inkCover(const RgbaImage& withInk, const RgbaImage& withoutInk, int x, int y) {
+    const double ink = (38 + 34 + 32) / (3 * 255.0);
+    double under = brightness(withoutInk, x, y);
+    return (under - brightness(withInk, x, y)) / (under - ink);
+}
+
+TEST(InkLayer, ReadsOpenLinesClosedShapesAndDotsWithTheirWidthsScaled) {
+    SvgPicture picture =
+        read(svg(kRedBackground, "",
+                 line("M10 10 L50 10 Q60 10 60 30", 2) +
+                     "<g transform=\"scale(3)\"><circle cx=\"20\" cy=\"20\" r=\"5\" "
+                     "stroke-width=\"1.5\"/></g>" +
+                     line("M100 50 Z", 8)));
+    ASSERT_EQ(picture.shapes.size(), 1u) << "ink makes no shape";
+    ASSERT_EQ(picture.ink.size(), 3u);
+    const SvgStroke& open = picture.ink[0];
+    ASSERT_EQ(open.lines.size(), 1u);
+    EXPECT_FALSE(open.lines[0].closed);
+    EXPECT_DOUBLE_EQ(open.width, 2);
+    EXPECT_GT(open.lines[0].points.size(), 4u) << "the curve is flattened";
+    EXPECT_DOUBLE_EQ(open.lines[0].points.back().x, 60);
+    EXPECT_DOUBLE_EQ(open.lines[0].points.back().y, 30);
+    const SvgStroke& ring = picture.ink[1];
+    ASSERT_EQ(ring.lines.size(), 1u);
+    EXPECT_TRUE(ring.lines[0].closed);
+    EXPECT_DOUBLE_EQ(ring.width, 4.5);
+    EXPECT_NEAR(distanceToLine(ring.lines[0], {60, 60}), 15, kFlatness);
+    const SvgStroke& dot = picture.ink[2];
+    ASSERT_EQ(dot.lines.size(), 1u);
+    EXPECT_EQ(dot.lines[0].points.size(), 1u);
+    EXPECT_NEAR(areaOf(strokeOutline(dot.lines, dot.width / 2)), M_PI * 16, 1.5)
+        << "a dot as wide as the stroke";
+}
+
+TEST(InkLayer, ANumberWithNoRoomClearOfTheInkStopsTheBuild) {
+    // Bars across the blue square, and across a paper-white square in the
+    // red, each leave two strips 48 units high: too low for the standard
+    // page's 49.5-unit circle, enough for the hard page's 27.
+    const PictureRecord withWhite = {99, 2, {{255, 0, 0}, {0, 0, 255}}, {1, 1}, {1, 2}, 1};
+    const std::string white =
+        "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ffffff\"/>";
+    const std::string blueBar = line("M90 50 H210", 4), whiteBar = line("M54 50 H96", 4);
+    struct Case {
+        const char* what;
+        std::string text;
+        const PictureRecord& record;
+        bool hard;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a standard page", svg(kRedBackground + kBlueSquare, kHardSquare, blueBar), kTwoPaints,
+         false, false},
+        {"a hard page", svg(kRedBackground + kBlueSquare, kHardSquare, blueBar), kTwoPaints, true,
+         true},
+        {"a white region, which has no number",
+         svg(kRedBackground + kBlueSquare + white, kHardSquare, whiteBar), withWhite, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CutPage page;
+        std::string error;
+        EXPECT_EQ(cutPage(read(c.text), c.record, c.hard, page, error), c.fits) << error;
+        if (c.fits)
+            continue;
+        for (const char* words :
+             {"page99", "paint 2", "color2el1", "clear of the ink", "(150, 50)"})
+            EXPECT_NE(error.find(words), std::string::npos) << "'" << words << "' in: " << error;
+        EXPECT_EQ(error.find("color1el1"), std::string::npos) << "the bar only clips the red";
+    }
+}
+
+TEST(InkLayer, StrokesAreDrawnIntoTheOutlinesWhereTheyLie) {
+    struct Case {
+        const char* what;
+        const char* data;
+        double width;
+    };
+    // In the blue square, clear of its border and number.
+    const Case cases[] = {{"a line", "M120 15 H180", 3}, {"a dot", "M150 85 Z", 6}};
+    BuiltPage without = build(svg(kRedBackground + kBlueSquare), false);
+    PagePreview before;
+    std::string error;
+    ASSERT_TRUE(renderPagePreview(without.page, without.archive, before, error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuiltPage with = build(svg(kRedBackground + kBlueSquare, "", line(c.data, c.width)), false);
+        EXPECT_GT(with.archive.statistics.outlineTriangles,
+                  without.archive.statistics.outlineTriangles);
+        PagePreview after;
+        ASSERT_TRUE(renderPagePreview(with.page, with.archive, after, error)) << error;
+        // On paper and on blue alike: dark where the stroke is well inside
+        // its soft edge, untouched beyond it.
+        const Polyline& stroke = with.page.ink.at(0).lines.at(0);
+        double half = c.width / 2;
+        int deepPixels = 0;
+        for (auto [withInk, withoutInk] : {std::pair(&after.blank, &before.blank),
+                                           std::pair(&after.coloured, &before.coloured)}) {
+            for (int y = 0; y < before.blank.height; ++y) {
+                for (int x = 0; x < before.blank.width; ++x) {
+                    Point p = pictureAt(x, y);
+                    double depth = half - distanceToLine(stroke, p);
+                    if (depth < -3)
+                        continue;
+                    double cover = inkCover(*withInk, *withoutInk, x, y);
+                    if (depth >= kOutlineHalfWidth / 2) {
+                        ++deepPixels;
+                        EXPECT_GT(cover, 0.5) << p.x << ", " << p.y;
+                    } else if (depth < 0) {
+                        EXPECT_LT(cover, 0.05) << p.x << ", " << p.y;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(deepPixels, 20);
+    }
+}
+
+TEST(InkLayer, RegionsAreTheSameWithOrWithoutInk) {
+    // A diagonal through every region, a ring round the hard page's square
+    // and a dot on a border.
+    const std::string standard = kRedBackground + kBlueSquare;
+    const std::string ink =
+        line("M0 0 L200 100", 2) +
+        "<rect x=\"8\" y=\"8\" width=\"44\" height=\"44\" stroke-width=\"3\"/>" +
+        line("M100 80 Z", 5);
+    for (bool hardPage : {false, true}) {
+        SCOPED_TRACE(hardPage ? "hard" : "standard");
+        BuiltPage without = build(svg(standard, kHardSquare), hardPage);
+        BuiltPage with = build(svg(standard, kHardSquare, ink), hardPage);
+        ASSERT_EQ(with.page.regions.size(), without.page.regions.size());
+        for (size_t i = 0; i < with.page.regions.size(); ++i) {
+            const CutRegion& a = with.page.regions[i];
+            EXPECT_EQ(a.id.key, without.page.regions[i].id.key);
+            EXPECT_EQ(a.area, without.page.regions[i].area) << a.id.key;
+        }
+        // Every region's model, byte for byte.
+        for (const PakWriterEntry& entry : without.archive.entries) {
+            if (entry.name.rfind("color", 0) != 0)
+                continue;
+            auto same = std::find_if(with.archive.entries.begin(), with.archive.entries.end(),
+                                     [&](const PakWriterEntry& e) { return e.name == entry.name; });
+            ASSERT_NE(same, with.archive.entries.end()) << entry.name;
+            EXPECT_EQ(same->data, entry.data) << entry.name;
+        }
+        EXPECT_EQ(with.archive.statistics.regionTriangles,
+                  without.archive.statistics.regionTriangles);
+    }
+}
+
+TEST(InkLayer, TheNumberMovesClearOfAStrokeThroughItsRegionsCentre) {
+    struct Case {
+        const char* what;
+        std::string ink;
+        bool hard;
+    };
+    // The blue square's number sits at (150, 50) without ink.
+    const Case cases[] = {
+        {"a pupil", line("M150 50 Z", 6), false},
+        {"a bar", line("M150 20 V80", 3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuiltPage built = build(svg(kRedBackground + kBlueSquare, kHardSquare, c.ink), c.hard);
+        const CutRegion& blue = regionOf(built.page, "color2el1");
+        const SvgStroke& stroke = built.page.ink.at(0);
+        Point number = blue.pole.centre;
+        double clearOfInk = distanceToLine(stroke.lines.at(0), number) - stroke.width / 2;
+        EXPECT_GT(clearOfInk, 10) << "moved off the ink, to " << number.x << ", " << number.y;
+        // Rounded ink lies inside its true circle by up to 0.05 units.
+        EXPECT_GE(clearOfInk, blue.pole.distance - 0.06) << "its room ends at the ink";
+        EXPECT_GE(distanceToEdges(blue.rings, number), blue.pole.distance - 0.01)
+            << "and inside the region";
+        EXPECT_GE(2 * blue.pole.distance, requiredCircle(c.hard));
+    }
 }
 
 }  // namespace

@@ -7,8 +7,18 @@
 #include <deque>
 #include <limits>
 #include <queue>
+#include <set>
+#include <utility>
 
 using namespace ClipperLib;
+
+namespace {
+
+// How far a rounded corner's steps may stray from the true arc, in picture
+// units (0.07 pixels at 1920x1080).
+constexpr double kArcTolerance = 0.05;
+
+}  // namespace
 
 ClipperLib::Paths toClipper(const std::vector<Ring>& rings) {
     Paths paths;
@@ -66,10 +76,44 @@ std::vector<ClipperLib::Paths> piecesOf(const ClipperLib::Paths& paths) {
 }
 
 ClipperLib::Paths offsetBy(const ClipperLib::Paths& paths, double distance) {
-    ClipperOffset offset(2.0, 0.05 * kClipperScale);
+    ClipperOffset offset(2.0, kArcTolerance * kClipperScale);
     offset.AddPaths(paths, jtMiter, etClosedPolygon);
     Paths out;
     offset.Execute(out, distance * kClipperScale);
+    return out;
+}
+
+ClipperLib::Paths strokeOutline(const std::vector<Polyline>& lines, double halfWidth) {
+    ClipperOffset offset(2.0, kArcTolerance * kClipperScale);
+    for (const Polyline& line : lines) {
+        Path path;
+        for (Point p : line.points)
+            path.emplace_back(cInt(std::llround(p.x * kClipperScale)),
+                              cInt(std::llround(p.y * kClipperScale)));
+        // A closed line of one or two points looks the same drawn open.
+        bool ring = line.closed && line.points.size() >= 3;
+        offset.AddPath(path, jtRound, ring ? etClosedLine : etOpenRound);
+    }
+    Paths out;
+    offset.Execute(out, halfWidth * kClipperScale);
+    return out;
+}
+
+ClipperLib::Paths strokesArea(const std::vector<SvgStroke>& strokes,
+                              const std::function<double(const SvgStroke&)>& halfWidth) {
+    Paths all;
+    for (const SvgStroke& stroke : strokes) {
+        Paths one = strokeOutline(stroke.lines, halfWidth(stroke));
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    return unionOf(all);
+}
+
+ClipperLib::Paths unionOf(const ClipperLib::Paths& paths) {
+    Clipper clipper;
+    clipper.AddPaths(paths, ptSubject, true);
+    Paths out;
+    clipper.Execute(ctUnion, out, pftNonZero, pftNonZero);
     return out;
 }
 
@@ -105,6 +149,18 @@ double distanceToEdges(const std::vector<Ring>& rings, Point p) {
         for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
             best = std::min(best, segmentDistanceSquared(p, ring[i], ring[j]));
     }
+    return std::sqrt(best);
+}
+
+double distanceToLine(const Polyline& line, Point p) {
+    const std::vector<Point>& points = line.points;
+    if (points.empty())
+        return std::numeric_limits<double>::infinity();
+    double best = segmentDistanceSquared(p, points[0], points[0]);
+    for (size_t i = 1; i < points.size(); ++i)
+        best = std::min(best, segmentDistanceSquared(p, points[i - 1], points[i]));
+    if (line.closed)
+        best = std::min(best, segmentDistanceSquared(p, points.back(), points[0]));
     return std::sqrt(best);
 }
 
@@ -220,4 +276,60 @@ bool triangulate(const std::vector<Ring>& rings, std::vector<Point>& triangles) 
         return false;
     triangles = std::move(tessellation.triangles);
     return true;
+}
+
+namespace {
+
+using Edge = std::pair<std::pair<double, double>, std::pair<double, double>>;
+
+Edge edgeOf(Point a, Point b) {
+    std::pair<double, double> p{a.x, a.y}, q{b.x, b.y};
+    return p < q ? Edge{p, q} : Edge{q, p};
+}
+
+// The middle of an edge, the same whichever way round it is taken.
+Point middleOf(Point a, Point b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+// Cuts a triangle in two at the first of its edges that is to be split, and
+// each half again at the rest; the new inner edge is never among them.
+void splitTriangle(Point a, Point b, Point c, const std::set<Edge>& split,
+                   std::vector<Point>& out) {
+    const Point corners[3] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        Point p = corners[k], q = corners[(k + 1) % 3], r = corners[(k + 2) % 3];
+        if (split.count(edgeOf(p, q))) {
+            Point m = middleOf(p, q);
+            splitTriangle(p, m, r, split, out);
+            splitTriangle(m, q, r, split, out);
+            return;
+        }
+    }
+    out.insert(out.end(), {a, b, c});
+}
+
+}  // namespace
+
+std::vector<Point> refineTriangles(std::vector<Point> triangles,
+                                   const std::function<double(Point)>& value, double tolerance,
+                                   int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        std::set<Edge> split;
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            for (int k = 0; k < 3; ++k) {
+                Point p = triangles[i + size_t(k)], q = triangles[i + size_t((k + 1) % 3)];
+                double straight = (value(p) + value(q)) / 2;
+                if (std::abs(value(middleOf(p, q)) - straight) > tolerance)
+                    split.insert(edgeOf(p, q));
+            }
+        }
+        if (split.empty())
+            break;
+        std::vector<Point> finer;
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+            splitTriangle(triangles[i], triangles[i + 1], triangles[i + 2], split, finer);
+        triangles = std::move(finer);
+    }
+    return triangles;
 }

@@ -7,6 +7,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <functional>
 #include <vector>
 
 // Clipper works on integers: this many integer steps to one picture unit.
@@ -25,6 +26,19 @@ std::vector<ClipperLib::Paths> piecesOf(const ClipperLib::Paths& paths);
 // Grows (positive) or shrinks (negative) by `distance` picture units.
 ClipperLib::Paths offsetBy(const ClipperLib::Paths& paths, double distance);
 
+// The area within `halfWidth` of the lines, with round caps and joins (a
+// single point is a dot).
+ClipperLib::Paths strokeOutline(const std::vector<Polyline>& lines, double halfWidth);
+
+// The union of every stroke's outline, each at the half width given for it.
+ClipperLib::Paths strokesArea(const std::vector<SvgStroke>& strokes,
+                              const std::function<double(const SvgStroke&)>& halfWidth);
+
+ClipperLib::Paths unionOf(const ClipperLib::Paths& paths);
+
+// Distance from `p` to a line (its closing segment too when it is closed).
+double distanceToLine(const Polyline& line, Point p);
+
 // Distance from `p` to the nearest edge of any ring; negative outside
 // (even-odd inside test over all rings).
 double signedDistance(const std::vector<Ring>& rings, Point p);
@@ -41,3 +55,12 @@ Pole poleOfInaccessibility(const std::vector<Ring>& rings, double precision);
 // Triangles covering the rings (odd winding: holes stay empty), three points
 // each, in no particular winding. Returns false when the tessellator fails.
 bool triangulate(const std::vector<Ring>& rings, std::vector<Point>& triangles);
+
+// Splits triangles (three points each) at the middle of every edge along
+// which `value` strays more than `tolerance` from the straight line between
+// its ends, until none does or after `rounds` rounds, so that a value given
+// at the corners and interpolated across each triangle follows `value`. A
+// shared edge is split for both its triangles alike, leaving no T-junctions.
+std::vector<Point> refineTriangles(std::vector<Point> triangles,
+                                   const std::function<double(Point)>& value, double tolerance,
+                                   int rounds);

@@ -105,6 +105,27 @@ bool joinNeighbour(CutPage& page, const Paths& crumb) {
     return true;
 }
 
+// Moves the region's number to the point farthest from both its border and
+// the ink, where the circle its page demands must still fit; numbers keep
+// the same clearance from the ink as from the border.
+void placeClearOfInk(const Paths& inkArea, bool hard, CutRegion& region, const std::string& where,
+                     std::vector<std::string>& problems) {
+    if (combine(region.area, inkArea, ctIntersection, pftNonZero).empty())
+        return;
+    std::vector<Ring> clear = fromClipper(combine(region.area, inkArea, ctDifference, pftNonZero));
+    Pole pole = poleOfInaccessibility(clear, 0.25);
+    if (2 * pole.distance < requiredCircle(hard)) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      ": no room for its number clear of the ink near %s, the widest circle clear "
+                      "of it is %.2f units across, it needs %.2f",
+                      at(region.pole.centre).c_str(), 2 * pole.distance, requiredCircle(hard));
+        problems.push_back(where + text);
+        return;
+    }
+    region.pole = pole;
+}
+
 }  // namespace
 
 double requiredCircle(bool hard) {
@@ -121,6 +142,8 @@ bool cutPage(const SvgPicture& picture, const PictureRecord& record, bool hard, 
     page.hard = hard;
     page.width = picture.width;
     page.height = picture.height;
+    page.ink = picture.ink;
+    page.inkArea = strokesArea(page.ink, [](const SvgStroke& stroke) { return stroke.width / 2; });
 
     // Every problem is collected, so that one run shows all that is wrong.
     std::vector<std::string> problems;
@@ -214,6 +237,10 @@ bool cutPage(const SvgPicture& picture, const PictureRecord& record, bool hard, 
                 break;
             }
         }
+        // Paper-white regions have no number to keep clear.
+        bool numbered = region.id.paintNumber < record.paintCount;
+        if (numbered && !page.inkArea.empty())
+            placeClearOfInk(page.inkArea, hard, region, where, problems);
     }
     // Crumbs that no shape beneath took: gaps between shapes, or pockets
     // enclosed by shapes above. Each joins the region it touches most; even

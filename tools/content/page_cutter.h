@@ -37,7 +37,7 @@ struct CutRegion {
     std::string shapeLabel;   // the shape it came from, for messages
     ClipperLib::Paths area;   // one piece: an outer ring and its holes
     std::vector<Ring> rings;  // the same in picture units
-    Pole pole;                // the point farthest from the border
+    Pole pole;                // its number's point: farthest from the border and the ink
 };
 
 struct CutPage {
@@ -47,11 +47,14 @@ struct CutPage {
     double width = 0;
     double height = 0;
     std::vector<CutRegion> regions;  // in document order of their shapes
+    std::vector<SvgStroke> ink;      // drawn over the regions, never cutting them
+    ClipperLib::Paths inkArea;       // what the ink covers
 };
 
 // Cuts `picture` into page `record.pageId` of the standard or hard set.
 // Returns false when the picture does not make a valid page, with every
 // problem found, one a line, each naming the page, paint and region (or
-// shape).
+// shape). The ink cuts nothing; each region's number keeps clear of it, and
+// a region without room for its number beside the ink is a problem.
 bool cutPage(const SvgPicture& picture, const PictureRecord& record, bool hard, CutPage& page,
              std::string& error);

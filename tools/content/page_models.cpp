@@ -48,6 +48,15 @@ RgbaImage outlinePicture() {
     return image;
 }
 
+// Half the width of the spine that keeps the middle of a stroke too narrow
+// for an opaque core, in picture units.
+constexpr double kInkSpine = 0.05;
+
+// How far the ink's interpolated profile may stray from the true one, and at
+// most how many rounds of halving triangles it takes to get there.
+constexpr double kInkProfileTolerance = 0.15;
+constexpr int kInkRefinements = 6;
+
 float outlineU(double u) {
     return float(0.25 + 0.5 * std::clamp(u, 0.0, 1.0));
 }
@@ -132,6 +141,99 @@ bool appendOutline(const CutPage& page, const std::vector<Ring>& edges, const Pa
             uv[1] = 0.5f;
         },
         mesh);
+    return true;
+}
+
+// Across the ink, 0 at a stroke's edge rising to 1 at the outline's half
+// width in: over every stroke, its half width less the distance to its lines.
+// Each line only counts within its reach, which keeps a page of many strokes
+// quick.
+class InkProfile {
+public:
+    explicit InkProfile(const std::vector<SvgStroke>& ink) {
+        for (const SvgStroke& stroke : ink) {
+            for (const Polyline& line : stroke.lines) {
+                Reach reach{&line, stroke.width / 2, 1e300, 1e300, -1e300, -1e300};
+                for (Point p : line.points) {
+                    reach.minX = std::min(reach.minX, p.x - reach.half);
+                    reach.minY = std::min(reach.minY, p.y - reach.half);
+                    reach.maxX = std::max(reach.maxX, p.x + reach.half);
+                    reach.maxY = std::max(reach.maxY, p.y + reach.half);
+                }
+                reaches_.push_back(reach);
+            }
+        }
+    }
+
+    double operator()(Point p) const {
+        double deepest = 0;
+        for (const Reach& reach : reaches_) {
+            if (p.x >= reach.minX && p.x <= reach.maxX && p.y >= reach.minY && p.y <= reach.maxY)
+                deepest = std::max(deepest, reach.half - distanceToLine(*reach.line, p));
+        }
+        return std::min(deepest / kOutlineHalfWidth, 1.0);
+    }
+
+private:
+    struct Reach {
+        const Polyline* line;
+        double half;
+        double minX, minY, maxX, maxY;
+    };
+    std::vector<Reach> reaches_;
+};
+
+Paths clippedTo(const Paths& paths, const Paths& box) {
+    Clipper clipper;
+    clipper.AddPaths(paths, ptSubject, true);
+    clipper.AddPaths(box, ptClip, true);
+    Paths out;
+    clipper.Execute(ctIntersection, out, pftNonZero, pftNonZero);
+    return out;
+}
+
+Paths difference(const Paths& from, const Paths& away) {
+    Clipper clipper;
+    clipper.AddPaths(from, ptSubject, true);
+    clipper.AddPaths(away, ptClip, true);
+    Paths out;
+    clipper.Execute(ctDifference, out, pftNonZero, pftNonZero);
+    return out;
+}
+
+// The middle of every stroke, where the ink is opaque: from the outline's
+// half width in, or a thin spine where the stroke is narrower.
+Paths inkCore(const std::vector<SvgStroke>& ink) {
+    return strokesArea(ink, [](const SvgStroke& stroke) {
+        double half = stroke.width / 2;
+        return std::max(half - kOutlineHalfWidth, std::min(kInkSpine, half / 2));
+    });
+}
+
+// The ink in the outlines' look: across a stroke the profile rises from its
+// edge as the outline's does from its inner edge, and is opaque from the
+// outline's half width in. Texture coordinates are interpolated across each
+// triangle, so the stroke is cut into its core and the soft band around it,
+// and the band's triangles are split where the tessellator spans a round cap
+// or dot from edge to edge.
+bool appendInk(const CutPage& page, const Paths& box, MeshSpec& mesh) {
+    Paths core = clippedTo(inkCore(page.ink), box);
+    Paths band = difference(clippedTo(page.inkArea, box), core);
+    InkProfile profile(page.ink);
+    for (const Paths* piece : {&band, &core}) {
+        std::vector<Point> triangles;
+        if (!triangulate(fromClipper(*piece), triangles))
+            return false;
+        triangles =
+            refineTriangles(std::move(triangles), profile, kInkProfileTolerance, kInkRefinements);
+        appendTriangles(
+            page, triangles, kOutlineDepth,
+            [&](Point p, float uv[2]) {
+                uv[0] = outlineU(profile(p));
+                uv[1] = 0.5f;
+            },
+            mesh);
+    }
     return true;
 }
 
@@ -249,6 +351,10 @@ bool buildPageArchive(const CutPage& page, const DigitAtlas& atlas, PageArchive&
     clipper.Execute(ctDifference, frame, pftNonZero, pftNonZero);
     if (!appendOutline(page, boxRing, frame, outlines)) {
         error = page.name + ": the frame cannot be triangulated";
+        return false;
+    }
+    if (!page.ink.empty() && !appendInk(page, box, outlines)) {
+        error = page.name + ": the ink cannot be triangulated";
         return false;
     }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -138,6 +140,47 @@ void closeRing(std::vector<Ring>& rings, Ring& ring) {
     ring.clear();
 }
 
+// Collects the subpaths of path data as they are drawn. A subpath counts once
+// something drew from its start, even nowhere (a dot, for a stroke).
+struct LineBuilder {
+    explicit LineBuilder(std::vector<Polyline>& out) : lines(out) {}
+
+    std::vector<Polyline>& lines;
+    Polyline current;
+    bool drawn = false;
+
+    void finish() {
+        std::vector<Point>& points = current.points;
+        if (current.closed && points.size() > 1 && points.front().x == points.back().x &&
+            points.front().y == points.back().y)
+            points.pop_back();
+        if (drawn && !points.empty())
+            lines.push_back(current);
+        current = Polyline{};
+        drawn = false;
+    }
+    void moveTo(Point p) {
+        finish();
+        appendPoint(current.points, p);
+    }
+    void lineTo(Point p) {
+        appendPoint(current.points, p);
+        drawn = true;
+    }
+    // Where a curve's steps go; it starts from `from` when nothing came before.
+    Ring& curveFrom(Point from) {
+        if (current.points.empty())
+            appendPoint(current.points, from);
+        drawn = true;
+        return current.points;
+    }
+    void close() {
+        current.closed = true;
+        drawn = true;
+        finish();
+    }
+};
+
 // ---- XML ----
 
 std::string attribute(xmlNode* node, const char* name) {
@@ -172,23 +215,29 @@ std::string describe(xmlNode* node) {
     return text;
 }
 
-// Attributes that would change how a shape looks beyond its plain fill.
-bool changesLook(xmlNode* node, std::string& which) {
-    static const char* const kForbidden[] = {"style",     "opacity",    "fill-opacity",
-                                             "clip-path", "mask",       "filter",
-                                             "display",   "visibility", "stroke-width"};
-    for (const char* name : kForbidden) {
-        if (hasAttribute(node, name)) {
-            which = name;
-            return true;
-        }
-    }
-    std::string stroke = attribute(node, "stroke");
-    if (!stroke.empty() && stroke != "none") {
-        which = "stroke";
+enum class Layer { standard, hard, ink };
+
+// Attributes that would change how a shape looks beyond its plain fill, or
+// an ink line beyond its plain stroke.
+bool changesLook(xmlNode* node, Layer layer, std::string& which) {
+    static const char* const kForbidden[] = {"style", "opacity", "fill-opacity", "clip-path",
+                                             "mask",  "filter",  "display",      "visibility"};
+    static const char* const kForbiddenOnRegions[] = {"stroke-width"};
+    static const char* const kForbiddenOnInk[] = {"stroke-opacity", "stroke-dasharray",
+                                                  "vector-effect"};
+    auto has = [&](const char* name) {
+        which = name;
+        return hasAttribute(node, name);
+    };
+    if (std::any_of(std::begin(kForbidden), std::end(kForbidden), has))
         return true;
-    }
-    return false;
+    if (layer == Layer::ink)
+        return std::any_of(std::begin(kForbiddenOnInk), std::end(kForbiddenOnInk), has);
+    if (std::any_of(std::begin(kForbiddenOnRegions), std::end(kForbiddenOnRegions), has))
+        return true;
+    std::string stroke = attribute(node, "stroke");
+    which = "stroke";
+    return !stroke.empty() && stroke != "none";
 }
 
 bool parseFill(const std::string& text, uint32_t& out) {
@@ -204,6 +253,37 @@ bool parseFill(const std::string& text, uint32_t& out) {
 bool number(const std::string& text, double& out) {
     Scanner scanner{text.data(), text.data() + text.size()};
     return scanner.number(out) && scanner.atEnd();
+}
+
+// What groups hand down to the shapes inside them.
+struct Inherited {
+    Affine transform;
+    Layer layer = Layer::standard;
+    std::optional<uint32_t> fill;  // region layers
+    bool fillNone = false;         // the ink layer from here on
+    bool stroked = false;
+    double strokeWidth = 0;  // in the element's own units; 0 when not given
+    bool roundCaps = false;
+    bool roundJoins = false;
+};
+
+std::string labelOf(xmlNode* node) {
+    std::string label = describe(node).substr(1);
+    label.erase(label.find('>'), 1);
+    return label;
+}
+
+// The factor by which `transform` scales lengths; the square root of its
+// area scale, exact for uniform scales.
+double lengthScale(const Affine& transform) {
+    return std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c));
+}
+
+// Far beyond the canvas is a mistake, and would overflow the cut.
+bool withinReach(const std::vector<Point>& points) {
+    return std::all_of(points.begin(), points.end(), [](Point p) {
+        return std::abs(p.x) <= kFarthestCoordinate && std::abs(p.y) <= kFarthestCoordinate;
+    });
 }
 
 struct Reader {
@@ -282,41 +362,109 @@ struct Reader {
         return fail(node, "is not a supported element");
     }
 
-    bool readShape(xmlNode* node, const Affine& transform, uint32_t fill, bool hasFill, bool hard) {
-        SvgShape shape;
-        shape.hardLayer = hard;
-        std::string fillText = attribute(node, "fill");
-        if (!fillText.empty()) {
-            if (!parseFill(fillText, fill))
-                return fail(node, "fill must be #rrggbb");
-            hasFill = true;
+    // Lines of an ink element: a path as drawn, any other shape as its
+    // closed outline.
+    bool shapeLines(xmlNode* node, const Affine& transform, std::vector<Polyline>& lines) {
+        if (nodeName(node) == "path") {
+            std::string pathError;
+            if (!flattenPathLines(attribute(node, "d"), transform, lines, pathError))
+                return fail(node, pathError);
+            return true;
         }
-        if (!hasFill)
+        std::vector<Ring> rings;
+        if (!shapeRings(node, transform, rings))
+            return false;
+        for (Ring& ring : rings)
+            lines.push_back({std::move(ring), true});
+        return true;
+    }
+
+    bool readShape(xmlNode* node, const Inherited& style) {
+        if (!style.fill)
             return fail(node, "has no fill");
-        shape.fill = fill;
+        SvgShape shape;
+        shape.hardLayer = style.layer == Layer::hard;
+        shape.fill = *style.fill;
         std::string rule = attribute(node, "fill-rule");
         if (!rule.empty() && rule != "nonzero" && rule != "evenodd")
             return fail(node, "unknown fill-rule");
         shape.evenOdd = rule == "evenodd";
-        shape.label = describe(node).substr(1);
-        shape.label.erase(shape.label.find('>'), 1);
-        if (!shapeRings(node, transform, shape.rings))
+        shape.label = labelOf(node);
+        if (!shapeRings(node, style.transform, shape.rings))
             return false;
         if (shape.rings.empty())
             return fail(node, "has no area");
-        // Far beyond the canvas is a mistake, and would overflow the cut.
-        for (const Ring& ring : shape.rings) {
-            for (Point p : ring) {
-                if (!(std::abs(p.x) <= kFarthestCoordinate && std::abs(p.y) <= kFarthestCoordinate))
-                    return fail(node, "reaches far outside the picture");
-            }
-        }
+        for (const Ring& ring : shape.rings)
+            if (!withinReach(ring))
+                return fail(node, "reaches far outside the picture");
         picture->shapes.push_back(std::move(shape));
         return true;
     }
 
-    bool readChildren(xmlNode* parent, const Affine& transform, uint32_t fill, bool hasFill,
-                      bool hard) {
+    bool readStroke(xmlNode* node, const Inherited& style) {
+        if (!style.fillNone)
+            return fail(node, "ink is drawn with strokes only and needs fill=\"none\"");
+        if (!style.stroked)
+            return fail(node, "ink needs stroke=\"#rrggbb\"");
+        if (style.strokeWidth == 0)
+            return fail(node, "ink needs a stroke-width");
+        if (!style.roundCaps || !style.roundJoins)
+            return fail(node, "ink needs stroke-linecap=\"round\" and stroke-linejoin=\"round\"");
+        SvgStroke stroke;
+        stroke.width = style.strokeWidth * lengthScale(style.transform);
+        stroke.label = labelOf(node);
+        if (!shapeLines(node, style.transform, stroke.lines))
+            return false;
+        if (stroke.lines.empty())
+            return fail(node, "draws nothing");
+        for (const Polyline& line : stroke.lines)
+            if (!withinReach(line.points))
+                return fail(node, "reaches far outside the picture");
+        picture->ink.push_back(std::move(stroke));
+        return true;
+    }
+
+    // Takes over the presentation attributes `node` sets, each checked where
+    // it stands so that a message names the element that has it wrong.
+    bool inherit(xmlNode* node, Inherited& style) {
+        std::string fill = attribute(node, "fill");
+        if (!fill.empty() && style.layer != Layer::ink) {
+            uint32_t colour;
+            if (!parseFill(fill, colour))
+                return fail(node, "fill must be #rrggbb");
+            style.fill = colour;
+        }
+        if (style.layer != Layer::ink)
+            return true;
+        if (!fill.empty() && fill != "none")
+            return fail(node, "ink is drawn with strokes only and needs fill=\"none\"");
+        style.fillNone = style.fillNone || fill == "none";
+        return inheritStroke(node, style);
+    }
+
+    bool inheritStroke(xmlNode* node, Inherited& style) {
+        uint32_t colour;
+        std::string stroke = attribute(node, "stroke");
+        if (!stroke.empty() && !parseFill(stroke, colour))
+            return fail(node, "stroke must be #rrggbb");
+        style.stroked = style.stroked || !stroke.empty();
+        if (hasAttribute(node, "stroke-width")) {
+            if (!readLength(node, "stroke-width", style.strokeWidth, true))
+                return false;
+            if (!(style.strokeWidth > 0))
+                return fail(node, "stroke-width must be more than 0");
+        }
+        for (const char* which : {"stroke-linecap", "stroke-linejoin"}) {
+            std::string value = attribute(node, which);
+            if (!value.empty() && value != "round")
+                return fail(node, std::string(which) + " must be round");
+        }
+        style.roundCaps = style.roundCaps || hasAttribute(node, "stroke-linecap");
+        style.roundJoins = style.roundJoins || hasAttribute(node, "stroke-linejoin");
+        return true;
+    }
+
+    bool readChildren(xmlNode* parent, const Inherited& style) {
         for (xmlNode* node = parent->children; node != nullptr; node = node->next) {
             if (node->type != XML_ELEMENT_NODE)
                 continue;
@@ -325,34 +473,44 @@ struct Reader {
             std::string kind = nodeName(node);
             if (kind == "title" || kind == "desc" || kind == "metadata")
                 continue;
-            if (!readElement(node, transform, fill, hasFill, hard))
+            if (!readElement(node, style))
                 return false;
         }
         return true;
     }
 
-    bool readElement(xmlNode* node, Affine transform, uint32_t fill, bool hasFill, bool hard) {
+    bool readElement(xmlNode* node, Inherited style) {
         std::string which;
-        if (changesLook(node, which))
+        if (changesLook(node, style.layer, which))
             return fail(node, "the attribute " + which + " is not allowed");
         std::string transformText = attribute(node, "transform");
         if (!transformText.empty()) {
             Affine local;
             if (!parseTransform(transformText, local))
                 return fail(node, "cannot read transform");
-            transform = compose(transform, local);
+            style.transform = compose(style.transform, local);
         }
-        std::string kind = nodeName(node);
-        if (kind == "g") {
-            std::string fillText = attribute(node, "fill");
-            if (!fillText.empty()) {
-                if (!parseFill(fillText, fill))
-                    return fail(node, "fill must be #rrggbb");
-                hasFill = true;
+        if (!inherit(node, style))
+            return false;
+        if (nodeName(node) == "g")
+            return readChildren(node, style);
+        return style.layer == Layer::ink ? readStroke(node, style) : readShape(node, style);
+    }
+
+    // The layer a top-level element opens, given that `next` is the first
+    // layer that may still come; false when it is not one.
+    static bool layerOf(xmlNode* node, int next, Layer& layer) {
+        static const char* const kLayerIds[] = {"standard", "hard", "ink"};
+        if (nodeName(node) != "g")
+            return false;
+        std::string id = attribute(node, "id");
+        for (int i = next; i < 3; ++i) {
+            if (id == kLayerIds[i]) {
+                layer = Layer(i);
+                return next > 0 || i == 0;  // the standard layer comes first
             }
-            return readChildren(node, transform, fill, hasFill, hard);
         }
-        return readShape(node, transform, fill, hasFill, hard);
+        return false;
     }
 
     bool readRoot(xmlNode* root) {
@@ -369,26 +527,25 @@ struct Reader {
         picture->width = w;
         picture->height = h;
         std::string which;
-        if (changesLook(root, which))
+        if (changesLook(root, Layer::standard, which))
             return fail(root, "the attribute " + which + " is not allowed");
-        int layersSeen = 0;
+        int next = 0;
         for (xmlNode* node = root->children; node != nullptr; node = node->next) {
             if (!isSvgElement(node))
                 continue;
             std::string kind = nodeName(node);
             if (kind == "title" || kind == "desc" || kind == "metadata")
                 continue;
-            std::string id = attribute(node, "id");
-            bool standard = kind == "g" && id == "standard" && layersSeen == 0;
-            bool hard = kind == "g" && id == "hard" && layersSeen == 1;
-            if (!standard && !hard)
-                return fail(
-                    node, "the top level holds only <g id=\"standard\"> and then <g id=\"hard\">");
-            ++layersSeen;
-            if (!readElement(node, Affine{}, 0, false, hard))
+            Inherited style;
+            if (!layerOf(node, next, style.layer))
+                return fail(node,
+                            "the top level holds only <g id=\"standard\">, then <g id=\"hard\"> "
+                            "and <g id=\"ink\">");
+            next = int(style.layer) + 1;
+            if (!readElement(node, style))
                 return false;
         }
-        if (layersSeen == 0)
+        if (next == 0)
             return fail(root, "has no <g id=\"standard\"> layer");
         return true;
     }
@@ -458,12 +615,12 @@ bool parseTransform(const std::string& text, Affine& out) {
     }
 }
 
-bool flattenPathData(const std::string& data, const Affine& transform, std::vector<Ring>& rings,
-                     std::string& error) {
+bool flattenPathLines(const std::string& data, const Affine& transform,
+                      std::vector<Polyline>& lines, std::string& error) {
     Scanner scanner{data.data(), data.data() + data.size()};
-    Ring ring;             // in picture units, transformed
-    Point current, start;  // in the element's own units
-    Point lastControl;     // for S and T
+    LineBuilder builder(lines);  // in picture units, transformed
+    Point current, start;        // in the element's own units
+    Point lastControl;           // for S and T
     char previous = 0;
     char command = 0;
     auto bad = [&](const std::string& what) {
@@ -497,27 +654,26 @@ bool flattenPathData(const std::string& data, const Affine& transform, std::vect
             case 'M':
                 if (!read(p1))
                     return bad("M needs two numbers");
-                closeRing(rings, ring);
                 current = start = p1;
-                appendPoint(ring, transform.apply(p1));
+                builder.moveTo(transform.apply(p1));
                 break;
             case 'L':
                 if (!read(p1))
                     return bad("L needs two numbers");
                 current = p1;
-                appendPoint(ring, transform.apply(p1));
+                builder.lineTo(transform.apply(p1));
                 break;
             case 'H':
                 if (!scanner.number(p1.x))
                     return bad("H needs a number");
                 current.x = p1.x + (relative ? current.x : 0);
-                appendPoint(ring, transform.apply(current));
+                builder.lineTo(transform.apply(current));
                 break;
             case 'V':
                 if (!scanner.number(p1.y))
                     return bad("V needs a number");
                 current.y = p1.y + (relative ? current.y : 0);
-                appendPoint(ring, transform.apply(current));
+                builder.lineTo(transform.apply(current));
                 break;
             case 'C':
             case 'S':
@@ -532,10 +688,8 @@ bool flattenPathData(const std::string& data, const Affine& transform, std::vect
                 }
                 if (!read(p2) || !read(p3))
                     return bad(std::string(1, command) + " is short of numbers");
-                if (ring.empty())
-                    appendPoint(ring, transform.apply(current));
-                flattenCubic(ring, transform.apply(current), transform.apply(p1),
-                             transform.apply(p2), transform.apply(p3));
+                flattenCubic(builder.curveFrom(transform.apply(current)), transform.apply(current),
+                             transform.apply(p1), transform.apply(p2), transform.apply(p3));
                 lastControl = p2;
                 current = p3;
                 break;
@@ -552,22 +706,31 @@ bool flattenPathData(const std::string& data, const Affine& transform, std::vect
                 }
                 if (!read(p2))
                     return bad(std::string(1, command) + " is short of numbers");
-                if (ring.empty())
-                    appendPoint(ring, transform.apply(current));
-                flattenQuadratic(ring, transform.apply(current), transform.apply(p1),
+                flattenQuadratic(builder.curveFrom(transform.apply(current)),
+                                 transform.apply(current), transform.apply(p1),
                                  transform.apply(p2));
                 lastControl = p1;
                 current = p2;
                 break;
             case 'Z':
-                closeRing(rings, ring);
+                builder.close();
                 current = start;
-                appendPoint(ring, transform.apply(start));
+                builder.moveTo(transform.apply(start));
                 break;
         }
         previous = upper;
     }
-    closeRing(rings, ring);
+    builder.finish();
+    return true;
+}
+
+bool flattenPathData(const std::string& data, const Affine& transform, std::vector<Ring>& rings,
+                     std::string& error) {
+    std::vector<Polyline> lines;
+    if (!flattenPathLines(data, transform, lines, error))
+        return false;
+    for (Polyline& line : lines)
+        closeRing(rings, line.points);
     return true;
 }
 

@@ -25,10 +25,27 @@ struct SvgShape {
     std::string label;  // "path id=sky, line 12" for messages
 };
 
+// A flattened line of the ink layer, open unless the path closed it with Z;
+// a single point is a dot.
+struct Polyline {
+    std::vector<Point> points;
+    bool closed = false;
+};
+
+// One stroke of the ink layer: lines drawn over the regions (pupils, veins,
+// fur) that never cut them. The game draws all ink in the outlines' dark
+// colour with round caps and joins, so only the width is kept.
+struct SvgStroke {
+    double width = 0;  // in picture units, scaled by the transform
+    std::vector<Polyline> lines;
+    std::string label;  // "path id=whisker, line 40" for messages
+};
+
 struct SvgPicture {
     double width = 0;
     double height = 0;
     std::vector<SvgShape> shapes;  // in document order
+    std::vector<SvgStroke> ink;    // in document order
 };
 
 // Curves are flattened so that no point of a flattened curve lies further
@@ -54,6 +71,12 @@ Affine compose(const Affine& outer, const Affine& inner);  // inner first, then 
 bool parseTransform(const std::string& text, Affine& out);
 
 // Flattens path data into rings, applying `transform`; false with `error` on
-// an unsupported command or malformed data.
+// an unsupported command or malformed data. Every subpath is closed, as a
+// fill closes it.
 bool flattenPathData(const std::string& data, const Affine& transform, std::vector<Ring>& rings,
                      std::string& error);
+
+// The same as lines for a stroke: subpaths stay open unless Z closed them. A
+// lone moveto draws nothing; a subpath that goes nowhere is a dot.
+bool flattenPathLines(const std::string& data, const Affine& transform,
+                      std::vector<Polyline>& lines, std::string& error);
