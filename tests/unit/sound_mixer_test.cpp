@@ -228,6 +228,10 @@ TEST(MixerDevice, MixedSamplesReachTheDevice) {
     mixer.close();
     progressBook = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The mixer keeps its archive for good; give it back, or a later test of
+    // this process would find this stand-in under the name "sound.pak".
+    while (resourceManager.useCount("sound.pak") > 0)
+        resourceManager.releaseArchive("sound.pak");
 
     std::ifstream file(output, std::ios::binary);
     std::vector<Uint8> written((std::istreambuf_iterator<char>(file)), {});
