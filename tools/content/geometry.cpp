@@ -333,3 +333,13 @@ std::vector<Point> refineTriangles(std::vector<Point> triangles,
     }
     return triangles;
 }
+
+ClipperLib::Paths combine(const ClipperLib::Paths& a, const ClipperLib::Paths& b,
+                          ClipperLib::ClipType operation, ClipperLib::PolyFillType aFill) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(a, ClipperLib::ptSubject, true);
+    clipper.AddPaths(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths out;
+    clipper.Execute(operation, out, aFill, ClipperLib::pftNonZero);
+    return out;
+}

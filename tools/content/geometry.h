@@ -36,6 +36,11 @@ ClipperLib::Paths strokesArea(const std::vector<SvgStroke>& strokes,
 
 ClipperLib::Paths unionOf(const ClipperLib::Paths& paths);
 
+// `a` (filled by `aFill`) combined with `b` (non-zero) by `operation`.
+ClipperLib::Paths combine(const ClipperLib::Paths& a, const ClipperLib::Paths& b,
+                          ClipperLib::ClipType operation,
+                          ClipperLib::PolyFillType aFill = ClipperLib::pftNonZero);
+
 // Distance from `p` to a line (its closing segment too when it is closed).
 double distanceToLine(const Polyline& line, Point p);
 

@@ -3,10 +3,12 @@
 //
 //   nimbletint_content PICTURES_DIR DATA_DIR PREVIEWS_DIR
 //   nimbletint_content --check pictureNN.svg...
+//   nimbletint_content --preview OUT_DIR pictureNN.svg...
 //
 // Any inconsistency stops it with messages naming the page, paint and
-// region, and a non-zero status, so that the build stops too. The second
-// form only lists every problem of the given pictures, for their artists.
+// region, and a non-zero status, so that the build stops too. The other
+// forms only list every problem of the given pictures, for their artists,
+// the last also drawing the previews of every page that builds.
 
 #include "page_cutter.h"
 #include "page_models.h"
@@ -43,8 +45,15 @@ int32_t pageIdOf(const fs::path& path) {
     return pictureRecord(id) != nullptr ? id : 0;
 }
 
-// Cuts and builds both pages of a picture, keeping nothing.
-bool checkPicture(const fs::path& path, const DigitAtlas& atlas, std::string& problems) {
+bool writePreviews(const PagePreview& preview, const fs::path& folder) {
+    return writePngFile((folder / (preview.name + "-blank.png")).string(), preview.blank) &&
+           writePngFile((folder / (preview.name + "-coloured.png")).string(), preview.coloured);
+}
+
+// Cuts and builds both pages of a picture, keeping nothing but, when
+// `previews` names a folder, the previews of each page that builds.
+bool checkPicture(const fs::path& path, const DigitAtlas& atlas, const fs::path& previews,
+                  std::string& problems) {
     int32_t pageId = pageIdOf(path);
     if (pageId == 0) {
         problems = path.string() + ": not named pictureNN.svg for a page 01 to 15";
@@ -57,23 +66,33 @@ bool checkPicture(const fs::path& path, const DigitAtlas& atlas, std::string& pr
     for (bool hard : {false, true}) {
         CutPage page;
         PageArchive archive;
+        PagePreview preview;
         std::string error;
         if (!cutPage(picture, *pictureRecord(pageId), hard, page, error) ||
-            !buildPageArchive(page, atlas, archive, error))
+            !buildPageArchive(page, atlas, archive, error)) {
             problems += (problems.empty() ? "" : "\n") + error;
+        } else if (!previews.empty() && (!renderPagePreview(page, archive, preview, error) ||
+                                         !writePreviews(preview, previews))) {
+            problems += (problems.empty() ? "" : "\n") + page.name + ": no preview: " + error;
+        }
     }
     return problems.empty();
 }
 
-int checkOnly(int count, char** paths) {
+// Lists every problem of each picture; with a folder, also draws the
+// previews of its pages there.
+int checkOnly(int count, char** paths, const fs::path& previews) {
     std::string error;
     DigitAtlas atlas;
     if (!renderDigitAtlas(atlas, error))
         return fail(error);
+    std::error_code ignored;
+    if (!previews.empty())
+        fs::create_directories(previews, ignored);
     int failed = 0;
     for (int i = 0; i < count; ++i) {
         std::string problems;
-        if (checkPicture(paths[i], atlas, problems)) {
+        if (checkPicture(paths[i], atlas, previews, problems)) {
             std::printf("content: %s: both pages are fine\n", paths[i]);
         } else {
             fail(std::string(paths[i]) + ":\n" + problems);
@@ -104,7 +123,9 @@ std::string missingPictures(const fs::path& pictures) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--check")
-        return checkOnly(argc - 2, argv + 2);
+        return checkOnly(argc - 2, argv + 2, {});
+    if (argc >= 4 && std::string(argv[1]) == "--preview")
+        return checkOnly(argc - 3, argv + 3, argv[2]);
     if (argc != 4)
         return fail("usage: nimbletint_content PICTURES_DIR DATA_DIR PREVIEWS_DIR");
     auto started = std::chrono::steady_clock::now();
@@ -144,9 +165,7 @@ int main(int argc, char** argv) {
             fs::path target = data / pageArchiveName(pageId, hard);
             if (!writePakFile(target.string(), archive.entries))
                 return fail("cannot write " + target.string());
-            if (!writePngFile((previews / (page.name + "-blank.png")).string(), preview.blank) ||
-                !writePngFile((previews / (page.name + "-coloured.png")).string(),
-                              preview.coloured))
+            if (!writePreviews(preview, previews))
                 return fail("cannot write the previews of " + page.name);
             const PageStatistics& s = archive.statistics;
             char line[160];

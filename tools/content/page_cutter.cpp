@@ -43,15 +43,6 @@ Paths boxOf(double width, double height) {
              IntPoint(0, cInt(height * kClipperScale))}};
 }
 
-Paths combine(const Paths& a, const Paths& b, ClipType operation, PolyFillType aFill) {
-    Clipper clipper;
-    clipper.AddPaths(a, ptSubject, true);
-    clipper.AddPaths(b, ptClip, true);
-    Paths out;
-    clipper.Execute(operation, out, aFill, pftNonZero);
-    return out;
-}
-
 std::vector<Paths> largestFirst(std::vector<Paths> pieces) {
     std::sort(pieces.begin(), pieces.end(),
               [](const Paths& a, const Paths& b) { return areaOf(a) > areaOf(b); });

@@ -183,24 +183,6 @@ private:
     std::vector<Reach> reaches_;
 };
 
-Paths clippedTo(const Paths& paths, const Paths& box) {
-    Clipper clipper;
-    clipper.AddPaths(paths, ptSubject, true);
-    clipper.AddPaths(box, ptClip, true);
-    Paths out;
-    clipper.Execute(ctIntersection, out, pftNonZero, pftNonZero);
-    return out;
-}
-
-Paths difference(const Paths& from, const Paths& away) {
-    Clipper clipper;
-    clipper.AddPaths(from, ptSubject, true);
-    clipper.AddPaths(away, ptClip, true);
-    Paths out;
-    clipper.Execute(ctDifference, out, pftNonZero, pftNonZero);
-    return out;
-}
-
 // The middle of every stroke, where the ink is opaque: from the outline's
 // half width in, or a thin spine where the stroke is narrower.
 Paths inkCore(const std::vector<SvgStroke>& ink) {
@@ -217,8 +199,8 @@ Paths inkCore(const std::vector<SvgStroke>& ink) {
 // and the band's triangles are split where the tessellator spans a round cap
 // or dot from edge to edge.
 bool appendInk(const CutPage& page, const Paths& box, MeshSpec& mesh) {
-    Paths core = clippedTo(inkCore(page.ink), box);
-    Paths band = difference(clippedTo(page.inkArea, box), core);
+    Paths core = combine(inkCore(page.ink), box, ctIntersection);
+    Paths band = combine(combine(page.inkArea, box, ctIntersection), core, ctDifference);
     InkProfile profile(page.ink);
     for (const Paths* piece : {&band, &core}) {
         std::vector<Point> triangles;
