@@ -16,6 +16,11 @@ cd "$BUILD_DIR"
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 "$ROOT_DIR/scripts/sanitizer-tests.sh"
 
+# The Windows build, cross-built with MinGW-w64: its tests, its installer and
+# the installed game under Wine.
+"$ROOT_DIR/scripts/windows.sh"
+"$ROOT_DIR/scripts/windows-tests.sh"
+
 # Every fuzz target replays its corpus and is fuzzed briefly.
 echo "=== Fuzzing each decoder for 15 seconds ==="
 "$ROOT_DIR/scripts/fuzz.sh" 15

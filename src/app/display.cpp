@@ -1,6 +1,7 @@
 #include "app/display.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 
 #include <cmath>
@@ -170,7 +171,8 @@ Display::Display() {
     // so the colour under the mouse would lag by a frame. The window is always
     // the desktop's size, so no scaling is needed: draw to the window itself.
     // Real SDL 1.2 ignores the variable.
-    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
+    static char noScaling[] = "SDL12COMPAT_OPENGL_SCALING=0";
+    SDL_putenv(noScaling);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         failVideo("Video initialization failed: %s\n");
 

@@ -2,9 +2,11 @@
 
 #include <string>
 
-// Starts the desktop's web browser on `address` with xdg-open: no shell, the
-// address as its one argument, the game's own descriptors closed in the
-// child, and no waiting. A missing xdg-open or a failed start is silent.
+// Starts the desktop's web browser on `address`, without waiting for it.
+// Linux: xdg-open, with no shell, the address as its one argument and the
+// game's own descriptors closed in the child. Windows: the program registered
+// as the open command of http addresses, started by browserCommandFor's
+// command line. A missing browser or a failed start is silent.
 void launchDefaultBrowser(const std::string& address);
 
 // Globals of the browser launch.

@@ -1,7 +1,8 @@
 #include "resources/texture.h"
 
+#include "platform/png_decoder.h"
+
 #include <GL/gl.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
@@ -64,13 +65,7 @@ bool hasAcceptablePngHeader(const uint8_t* bytes, int32_t size) {
 SDL_Surface* decodePicture(const uint8_t* bytes, int32_t size) {
     if (!hasAcceptablePngHeader(bytes, size))
         return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes, size);
-    if (stream == nullptr)
-        return nullptr;
-    // Only the PNG decoder: the archives hold nothing else, and the other
-    // decoders would only widen what a damaged archive can reach.
-    SDL_Surface* surface = IMG_LoadPNG_RW(stream);
-    SDL_RWclose(stream);
+    SDL_Surface* surface = decodePng(bytes, size);
     if (surface == nullptr)
         return nullptr;
     return isPackedRgba(surface) ? surface : convertToRgba(surface);

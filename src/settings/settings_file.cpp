@@ -1,13 +1,9 @@
 #include "settings/settings_file.h"
 
 #include "game/progress_book.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/durable_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -294,30 +290,6 @@ std::string bookBytes(const ProgressBook& book) {
     return writer.bytes;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t result = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result <= 0)
-            return false;
-        written += size_t(result);
-    }
-    return true;
-}
-
-// Makes the rename itself durable; the save has succeeded even if this fails.
-void syncFolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 bool readFrom(ProgressBook& book, std::istream& in) {
@@ -352,15 +324,7 @@ std::string savingPathFor(const std::string& path) {
 }
 
 bool writeSavingFile(const ProgressBook& book, const std::string& savingPath) {
-    int fd =
-        ::open(savingPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bookBytes(book)) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok)
-        ::unlink(savingPath.c_str());
-    return ok;
+    return writeFlushedFile(savingPath, bookBytes(book));
 }
 
 bool saveProgressBook(const ProgressBook& book, const std::string& path) {
@@ -369,10 +333,9 @@ bool saveProgressBook(const ProgressBook& book, const std::string& path) {
     std::string savingPath = savingPathFor(path);
     if (!writeSavingFile(book, savingPath))
         return false;
-    if (std::rename(savingPath.c_str(), path.c_str()) != 0) {
-        ::unlink(savingPath.c_str());
+    if (!replaceFile(savingPath, path)) {
+        removeFile(savingPath);
         return false;
     }
-    syncFolderOf(path);
     return true;
 }

@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -476,8 +478,9 @@ TEST_F(LinkClicks, TheMenusLinkOpensTheCommunityPageAndQuits) {
     EXPECT_TRUE(quitStarted);
 }
 
+#ifndef _WIN32
 // With no xdg-open to start, the click still saves and quits, and no child
-// of the launch is left.
+// of the launch is left. (The Windows launch is tried end to end under Wine.)
 TEST_F(Dialogs, ALinkClickWithNoBrowserToStartStillQuits) {
     char emptyFolder[] = "/tmp/no-browser-XXXXXX";
     ASSERT_NE(mkdtemp(emptyFolder), nullptr);
@@ -494,6 +497,8 @@ TEST_F(Dialogs, ALinkClickWithNoBrowserToStartStillQuits) {
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
 }
+
+#endif
 
 TEST_F(LinkClicks, AboutLinksReactOnlyWhileTheAboutDialogIsOpenAndFollowTheLanguage) {
     SceneNode* menu = openSettingsMenuAndWait();

@@ -3,6 +3,7 @@
 #include "support/fixtures.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST_F(DisplayTest, WhatIsDrawnReadsBackBeforeTheSwap) {
 TEST(DisplayFailure, VideoInitialisationFailureIsReported) {
     EXPECT_EXIT(
         {
-            setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+            setEnvironment("SDL_VIDEODRIVER", "no_such_driver");
             Display failing;
         },
         ::testing::ExitedWithCode(1), "Video initialization failed: ");

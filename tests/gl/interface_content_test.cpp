@@ -15,7 +15,7 @@
 
 #include <GL/glu.h>
 #include <SDL.h>
-#include <SDL_image.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "ui/dialog_layout.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -108,10 +108,10 @@ TEST_F(PageRender, FilledRegionsShowTheirPaintsUnderOutlinesAndNumbers) {
     auto countNear = [&](const uint8_t target[3]) {
         int count = 0;
         for (size_t i = 0; i < pixels.size(); i += 4) {
-            bool near = true;
+            bool isNear = true;
             for (int c = 0; c < 3; ++c)
-                near = near && std::abs(int(pixels[i + size_t(c)]) - int(target[c])) <= 2;
-            count += near;
+                isNear = isNear && std::abs(int(pixels[i + size_t(c)]) - int(target[c])) <= 2;
+            count += isNear;
         }
         return count;
     };

@@ -23,13 +23,13 @@ class Scene : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        MeshSpec near = rectangleMesh(-5, -5, 5, 5, 10, "white");
-        MeshSpec far = rectangleMesh(-5, -5, 5, 5, 0, "white");
-        MeshSpec glass = far;
+        MeshSpec nearSquare = rectangleMesh(-5, -5, 5, 5, 10, "white");
+        MeshSpec farSquare = rectangleMesh(-5, -5, 5, 5, 0, "white");
+        MeshSpec glass = farSquare;
         glass.material.transparent = true;
         writeFile("scene.pak", writePak({{"white", solidPng(2, 2, 255, 255, 255)},
-                                         {"near", writeModel({near})},
-                                         {"far", writeModel({far})},
+                                         {"near", writeModel({nearSquare})},
+                                         {"far", writeModel({farSquare})},
                                          {"glass", writeModel({glass})}}));
         mouseX = display->width / 2;
         mouseY = display->height / 2;

@@ -10,21 +10,34 @@
 #include "scene/scene_node.h"
 #include "settings/settings_file.h"
 
+#include "platform/settings_folder.h"
+
 #include <GL/glu.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string testSettingsFolder;  // the running game test's own folder
+
+}  // namespace
+
 InTempFolder::InTempFolder() {
     previous_ = fs::current_path().string();
-    char pattern[] = "/tmp/nimbletint-test-XXXXXX";
-    folder_ = mkdtemp(pattern);
+    static std::mt19937_64 names{std::random_device{}()};
+    fs::path folder;
+    do {
+        folder =
+            fs::temp_directory_path() / ("nimbletint-test-" + std::to_string(names() % 1000000000));
+    } while (!fs::create_directory(folder));
+    folder_ = folder.string();
     fs::current_path(folder_);
 }
 
@@ -46,6 +59,14 @@ void expectParallelPageLists(const ProgressBook& book) {
     EXPECT_EQ(book.numberFillsHard.size(), pages);
     EXPECT_EQ(book.pagePaints.size(), pages);
     EXPECT_EQ(book.pageCustomPaints.size(), pages);
+}
+
+void setEnvironment(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value.c_str());
+#else
+    setenv(name.c_str(), value.c_str(), 1);
+#endif
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
@@ -264,11 +285,8 @@ void GameTest::SetUp() {
     writePageArchives();
     writeDialogArchives();
     // The game saves its settings when it quits: keep them in the test's folder.
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    hadDataHome_ = dataHome != nullptr;
-    if (hadDataHome_)
-        previousDataHome_ = dataHome;
-    setenv("XDG_DATA_HOME", folder_.path().c_str(), 1);
+    testSettingsFolder = folder_.path();
+    settingsFolderSource = [] { return testSettingsFolder; };
     ManualClock::install(1000);
     resetInput();
     startUp();
@@ -288,11 +306,7 @@ void GameTest::TearDown() {
         renderFrame();
     shutdownGame();
     ManualClock::uninstall();
-    if (hadDataHome_) {
-        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
+    settingsFolderSource = settingsFolder;
 }
 
 void GameTest::runFrames(int count) {
@@ -307,7 +321,7 @@ void GameTest::skipHelpAtStart() const {
 }
 
 std::string GameTest::settingsFile() const {
-    return folder_.path() + "/quillmark-nimbletint-cfg";
+    return (fs::path(folder_.path()) / kSettingsFileName).string();
 }
 
 std::pair<int, int> PlayTest::screenPointOf(const SceneNode& node) {

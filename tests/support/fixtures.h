@@ -26,6 +26,9 @@ private:
     std::string folder_;
 };
 
+// Sets an environment variable of this process (for SDL, which reads them).
+void setEnvironment(const std::string& name, const std::string& value);
+
 void writeFile(const std::string& path, const Bytes& bytes);
 
 // A flat rectangle from (x0, y0) to (x1, y1) at depth z, facing +z.
@@ -78,8 +81,6 @@ protected:
     InTempFolder folder_;
 
 private:
-    bool hadDataHome_ = false;
-    std::string previousDataHome_;
 };
 
 // The engine alone (window, lit roots, dialog host), without the game's

@@ -209,9 +209,9 @@ TEST_F(Mixer, UnavailableDeviceKeepsTheGameSilent) {
 TEST(MixerDevice, MixedSamplesReachTheDevice) {
     InTempFolder folder;
     std::string output = folder.path() + "/device.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    setEnvironment("SDL_AUDIODRIVER", "disk");
+    setEnvironment("SDL_DISKAUDIOFILE", output);
+    setEnvironment("SDL_DISKAUDIODELAY", "1");
     writeFile("sound.pak",
               writePak({{"click.wav", pcmWav(22050, 2, 16, std::vector<int16_t>(44100, 3000))}}));
     ProgressBook book;

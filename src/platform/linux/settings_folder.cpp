@@ -48,8 +48,10 @@ std::string settingsFolder() {
     return makeFolders(folder) ? folder : "";
 }
 
+std::string (*settingsFolderSource)() = settingsFolder;
+
 std::string settingsFilePath() {
-    std::string folder = settingsFolder();
+    std::string folder = settingsFolderSource();
     if (folder.empty())
         return "";
     return (folder == "/" ? "" : folder) + "/" + kSettingsFileName;
