@@ -10,17 +10,20 @@
 #include "app/display.h"
 #include "app/game_loop.h"
 #include "app/input.h"
+#include "bench_platform.h"
 #include "game/game_screen.h"
 #include "game/page_catalogue.h"
 #include "game/progress_book.h"
-#include "gl_context.h"
+#include "platform/settings_folder.h"
+
+// On Windows SDL's WinMain starts the bench through this main.
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,15 +62,6 @@ Spread measureEngineAlone(int count) {
     return spread;
 }
 
-std::string residentMemory() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return line.substr(6);
-    }
-    return "unknown";
-}
-
 void measurePage(int32_t pageId, bool hard) {
     std::string archive = pageArchiveName(pageId, hard);
     if (!std::filesystem::exists(archive)) {
@@ -89,11 +83,11 @@ void measurePage(int32_t pageId, bool hard) {
 
 }  // namespace
 
-int main() {
+int main(int, char**) {
     auto launched = Clock::now();
-    auto home = std::filesystem::temp_directory_path() / "nimbletint-game-bench";
+    static auto home = std::filesystem::temp_directory_path() / "nimbletint-game-bench";
     std::filesystem::create_directories(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    settingsFolderSource = [] { return home.string(); };
 
     startGame();
     progressBook->showHelpAtStart = false;

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <string>
+
+// What the game bench needs from the system it runs on.
+
 // Releases the current GL context, so that GL calls return at once without
 // drawing, and makes it current again.
 void releaseGlContext();
 void restoreGlContext();
+
+// The process's resident memory, as text with its unit.
+std::string residentMemory();

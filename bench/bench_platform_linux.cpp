@@ -1,6 +1,8 @@
-#include "gl_context.h"
+#include "bench_platform.h"
 
 #include <GL/glx.h>
+
+#include <fstream>
 
 namespace {
 Display* x11Display = nullptr;
@@ -17,4 +19,13 @@ void releaseGlContext() {
 
 void restoreGlContext() {
     glXMakeCurrent(x11Display, drawable, context);
+}
+
+std::string residentMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return line.substr(6);
+    }
+    return "unknown";
 }
