@@ -28,10 +28,11 @@ unpack_source() {
     local package=$1 folder="$WINDOWS_SOURCES/$1"
     if [ ! -d "$folder" ]; then
         mkdir -p "$WINDOWS_SOURCES/download"
-        (cd "$WINDOWS_SOURCES/download" && apt-get source --download-only -q "$package" >&2)
+        (cd "$WINDOWS_SOURCES/download" &&
+            quietly "../$package-download.log" apt-get source --download-only -q "$package")
         local dsc
         dsc=$(ls "$WINDOWS_SOURCES/download/${package}"_*.dsc | head -n 1)
-        dpkg-source --no-check -x "$dsc" "$folder" >&2
+        quietly "$WINDOWS_SOURCES/$package-download.log" dpkg-source --no-check -x "$dsc" "$folder"
     fi
     echo "$folder"
 }
@@ -59,28 +60,19 @@ build_zlib() {
         quietly ../zlib.log make install)
 }
 
-build_libpng() {
-    [ -f "$WINDOWS_PREFIX/lib/libpng16.a" ] && return
-    local source
-    source=$(unpack_source libpng1.6)
-    echo "Cross-building libpng"
-    (cd "$source" && quietly ../libpng.log ./configure --host=$MINGW_HOST \
-        CC=$MINGW_HOST-gcc-posix --prefix="$WINDOWS_PREFIX" --disable-shared \
-        CPPFLAGS="-I$WINDOWS_PREFIX/include" LDFLAGS="-L$WINDOWS_PREFIX/lib" &&
-        quietly ../libpng.log make -j "$(nproc)" &&
-        quietly ../libpng.log make install)
-}
-
-build_sdl() {
-    [ -f "$WINDOWS_PREFIX/lib/libSDL.a" ] && return
-    local source
-    source=$(unpack_source libsdl1.2)
-    echo "Cross-building SDL 1.2"
-    (cd "$source" && quietly ../sdl.log ./configure --host=$MINGW_HOST \
-        CC=$MINGW_HOST-gcc-posix --prefix="$WINDOWS_PREFIX" --disable-shared \
-        --enable-static &&
-        quietly ../sdl.log make -j "$(nproc)" &&
-        quietly ../sdl.log make install)
+# Cross-builds a Debian source package with autotools into the prefix, unless
+# `library` is already there:
+#   build_autotools PACKAGE LIBRARY CONFIGURE_ARGUMENTS...
+build_autotools() {
+    local package=$1 library=$2 source
+    shift 2
+    [ -f "$WINDOWS_PREFIX/lib/$library" ] && return
+    source=$(unpack_source "$package")
+    echo "Cross-building $package"
+    (cd "$source" && quietly "../$package.log" ./configure --host=$MINGW_HOST \
+        CC=$MINGW_HOST-gcc-posix --prefix="$WINDOWS_PREFIX" --disable-shared "$@" &&
+        quietly "../$package.log" make -j "$(nproc)" &&
+        quietly "../$package.log" make install)
 }
 
 build_googletest() {
@@ -99,7 +91,8 @@ build_windows_libraries() {
     enable_debian_sources
     mkdir -p "$WINDOWS_PREFIX" "$WINDOWS_SOURCES"
     build_zlib
-    build_libpng
-    build_sdl
+    build_autotools libpng1.6 libpng16.a \
+        CPPFLAGS="-I$WINDOWS_PREFIX/include" LDFLAGS="-L$WINDOWS_PREFIX/lib"
+    build_autotools libsdl1.2 libSDL.a --enable-static
     build_googletest
 }
