@@ -25,7 +25,7 @@ std::string residentMemory() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmRSS:", 0) == 0)
-            return line.substr(6);
+            return line.substr(line.find_first_not_of(" \t", 6));
     }
     return "unknown";
 }

@@ -24,5 +24,5 @@ std::string residentMemory() {
     counters.cb = sizeof counters;
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
         return "unknown";
-    return "\t" + std::to_string(counters.WorkingSetSize / 1024) + " kB";
+    return std::to_string(counters.WorkingSetSize / 1024) + " kB";
 }

@@ -101,7 +101,7 @@ int main(int, char**) {
     measurePage(12, true);
     measurePage(15, true);
     measurePage(4, false);
-    std::printf("resident memory:%s\n", residentMemory().c_str());
+    std::printf("resident memory: %s\n", residentMemory().c_str());
     quitGame();
     while (gameRunning())
         renderFrame();
