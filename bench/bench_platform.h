@@ -11,3 +11,6 @@ void restoreGlContext();
 
 // The process's resident memory, as text with its unit.
 std::string residentMemory();
+
+// CPU time the whole process (every thread, the renderer's included) has used.
+double processCpuSeconds();

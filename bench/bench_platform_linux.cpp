@@ -2,6 +2,8 @@
 
 #include <GL/glx.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 
 namespace {
@@ -28,4 +30,11 @@ std::string residentMemory() {
             return line.substr(line.find_first_not_of(" \t", 6));
     }
     return "unknown";
+}
+
+double processCpuSeconds() {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }

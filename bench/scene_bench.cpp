@@ -186,6 +186,7 @@ int main() {
     writeBenchArchive();
 
     startEngine();
+    skipStillFrames = false;  // every frame measured is drawn
     buildScene();
     mouseX = display->width / 2;
     mouseY = display->height / 2;

@@ -1,9 +1,12 @@
 #include "app/display.h"
 
+#include "resources/texture.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,9 @@ Display* display = nullptr;
 
 namespace {
 
+// The height of screen the large interface art is drawn for; on a lower
+// screen it is held smaller, at no loss the screen can show.
+constexpr double kLargeArtScreenHeight = 1080;
 constexpr float kFieldOfView = 45.0f;
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 250.0f;
@@ -198,6 +204,7 @@ Display::Display() {
 
     if (height == 0)
         height = 1;
+    largePictureScale = std::min(1.0, double(height) / kLargeArtScreenHeight);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     glViewport(0, 0, width, height);
     loadProjection(aspect);

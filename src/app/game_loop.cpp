@@ -7,6 +7,7 @@
 #include "game/brush.h"
 #include "game/game_screen.h"
 #include "game/progress_book.h"
+#include "platform/free_memory.h"
 #include "platform/settings_folder.h"
 #include "resources/procedural_texture.h"
 #include "scene/draw_pass.h"
@@ -28,6 +29,9 @@ uint32_t frameStartTicks = 0;
 uint32_t frameEndTicks = 0;
 int32_t frameDelay = 0;
 bool quitStarted = false;
+bool skipStillFrames = true;
+uint64_t framesDrawn = 0;
+void (*frameDrawnHook)() = nullptr;
 
 namespace {
 
@@ -94,6 +98,89 @@ void loadSceneMatrix() {
     glTranslatef(0, 0, -kSceneDistance);
 }
 
+// What the last frame drawn was made of.
+struct DrawnFrame {
+    bool valid = false;
+    bool stillSince = false;  // frames have been skipped since it was drawn
+    FrameRecords records;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+};
+DrawnFrame lastDrawn;
+
+void finishDrawnFrame() {
+    if (frameDrawnHook != nullptr)
+        frameDrawnHook();
+    display->swapBuffers();
+    picker.pick();
+    ++framesDrawn;
+}
+
+// Every step in its place, drawn as the walk goes.
+void drawWholeFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    loadSceneMatrix();
+    pictureRoot->draw();
+    drawDeferredSubMeshes();
+    readColourUnderMouse();
+    loadSceneMatrix();
+    interfaceRoot->draw();
+    finishDrawnFrame();
+    lastDrawn.valid = false;
+}
+
+void walkLayer(SceneNode* root, std::vector<DrawRecord>& records) {
+    records.clear();
+    recordingInto = &records;
+    loadSceneMatrix();
+    root->draw();
+    if (root == pictureRoot)
+        drawDeferredSubMeshes();
+    recordingInto = nullptr;
+}
+
+void drawPictureLayer() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawRecorded(frameRecords.picture);
+}
+
+// The walk runs every frame, with every action in its place; the drawing
+// follows it only when the picture, the interface, the pickable nodes or the
+// mouse differ from the last frame drawn, or an event came. The colour under
+// the mouse is read between the layers, as the interface's actions use it.
+void drawChangedFrame() {
+    FrameRecords& now = frameRecords;
+    bool forced = !lastDrawn.valid || eventArrived || mouseX != lastDrawn.mouseX ||
+                  mouseY != lastDrawn.mouseY || !proceduralTextures.generators.empty();
+    walkLayer(pictureRoot, now.picture);
+    bool pictureChanged = forced || !sameDrawing(now.picture, lastDrawn.records.picture);
+    if (pictureChanged) {
+        drawPictureLayer();
+        readColourUnderMouse();
+    }
+    walkLayer(interfaceRoot, now.interface);
+    now.pickables = picker.pickables;
+    bool changed = pictureChanged || !sameDrawing(now.interface, lastDrawn.records.interface) ||
+                   now.pickables != lastDrawn.records.pickables;
+    if (!changed) {
+        picker.pickables.clear();
+        if (!lastDrawn.stillSince)
+            returnFreeMemory();
+        lastDrawn.stillSince = true;
+        return;
+    }
+    if (!pictureChanged)
+        drawPictureLayer();
+    loadSceneMatrix();
+    drawRecorded(now.interface);
+    finishDrawnFrame();
+    lastDrawn.valid = true;
+    lastDrawn.stillSince = false;
+    lastDrawn.records = now;
+    lastDrawn.mouseX = mouseX;
+    lastDrawn.mouseY = mouseY;
+}
+
 }  // namespace
 
 int32_t frameDelayFor(uint32_t startTicks, uint32_t endTicks) {
@@ -101,8 +188,14 @@ int32_t frameDelayFor(uint32_t startTicks, uint32_t endTicks) {
     return delay > kFrameBudget ? kFrameBudget : delay;
 }
 
+void forgetDrawnFrames() {
+    lastDrawn = DrawnFrame{};
+    frameRecords = FrameRecords{};
+}
+
 void startGame() {
     quitStarted = false;
+    forgetDrawnFrames();
     std::srand(unsigned(std::time(nullptr)));
     settingsPath = settingsFilePath();
     progressBook = new ProgressBook;
@@ -122,6 +215,7 @@ void startGame() {
 
 void startEngine() {
     quitStarted = false;
+    forgetDrawnFrames();
     progressBook = new ProgressBook;
     display = new Display;
     SDL_WM_SetCaption("nimbletint", "nimbletint");
@@ -152,15 +246,10 @@ void renderFrame() {
     // Before any drawing, so that every generated texture shows this frame's picture.
     if (!proceduralTextures.generators.empty())
         proceduralTextures.updateAll(frameTime);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    loadSceneMatrix();
-    pictureRoot->draw();
-    drawDeferredSubMeshes();
-    readColourUnderMouse();
-    loadSceneMatrix();
-    interfaceRoot->draw();
-    display->swapBuffers();
-    picker.pick();
+    if (skipStillFrames)
+        drawChangedFrame();
+    else
+        drawWholeFrame();
 }
 
 void quitGame() {
@@ -184,6 +273,7 @@ void shutdownGame() {
     delete interfaceRoot;
     pictureRoot = interfaceRoot = dialogHost = nullptr;
     picker.hoveredNode = nullptr;
+    forgetDrawnFrames();
     if (soundMixer != nullptr)
         soundMixer->close();
     delete soundMixer;

@@ -14,6 +14,9 @@ extern uint32_t frameStartTicks;  // ticks at the top of the current iteration
 extern uint32_t frameEndTicks;    // ticks after the frame was rendered
 extern int32_t frameDelay;        // milliseconds slept after the frame
 extern bool quitStarted;          // quitGame has run; the trees are being torn down
+extern bool skipStillFrames;      // draw a frame only when it differs from the last one drawn
+extern uint64_t framesDrawn;      // frames cleared, drawn and swapped since start-up
+extern void (*frameDrawnHook)();  // if set, called with each frame drawn, just before the swap
 
 // Milliseconds to sleep so that an iteration lasts 16 ms, at most 16; taken
 // modulo 2^32 so that a wrapping tick count does not disturb the pacing.
@@ -29,9 +32,13 @@ void startEngine();
 bool gameRunning();
 // One iteration: input, one frame, the pause that pads it to 16 ms.
 void runLoopIteration();
-// Advances the generated textures, draws both layers, reads back the colour
-// under the mouse, swaps and picks.
+// Advances the generated textures, walks both layers (running their
+// actions), and draws them, reads back the colour under the mouse, swaps and
+// picks, unless skipStillFrames is set and nothing on screen or under the
+// mouse would change: then the last frame drawn stays on screen.
 void renderFrame();
+// Forgets the frames drawn so far: the next frame is drawn whole.
+void forgetDrawnFrames();
 // Saves progress and starts tearing the scene down; the loop then ends.
 void quitGame();
 // Destroys what start-up made, in order.

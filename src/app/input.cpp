@@ -9,10 +9,12 @@ bool keyPressed = false;
 bool keyConsumed = false;
 SDL_KeyboardEvent lastKey = {};
 bool windowCloseRequested = false;
+bool eventArrived = false;
 
 void clearFrameInput() {
     keyPressed = false;
     leftPressed = false;
+    eventArrived = false;
 }
 
 void applyInputEvent(const SDL_Event& event) {
@@ -41,8 +43,11 @@ void applyInputEvent(const SDL_Event& event) {
 
 void pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        // Any event, an uncovered window included, asks for a fresh frame.
+        eventArrived = true;
         applyInputEvent(event);
+    }
 }
 
 bool isKeyPressed(int sym) {
@@ -60,4 +65,5 @@ void resetInput() {
     keyPressed = keyConsumed = false;
     lastKey = {};
     windowCloseRequested = false;
+    eventArrived = false;
 }

@@ -17,6 +17,7 @@ extern bool keyPressed;            // a key went down during this frame's events
 extern bool keyConsumed;           // a handler took this frame's key
 extern SDL_KeyboardEvent lastKey;  // the frame's last key-down event
 extern bool windowCloseRequested;  // the desktop asked the window to close
+extern bool eventArrived;          // SDL delivered any event during this frame's pump
 
 // Clears the flags that live for one frame; run at the top of each iteration.
 void clearFrameInput();

@@ -127,10 +127,17 @@ const SDL_AudioCVT* SoundMixer::decoded(const char* entryName, bool looping) {
     int index = firstIndexOf(decodedNames, entryName);
     if (index >= 0)
         return &decodedSounds[size_t(index)];
-    // The archive reference is kept: the converted sounds live until exit.
-    EntryData entry = resourceManager.acquireEntry(looping ? "music.pak" : "sound.pak", entryName);
+    // The converted sounds live until exit. They are copies: the music's
+    // archive, which holds nothing else, is given back at once rather than
+    // kept as a second copy of the track; the effects' archive stays open for
+    // the effects not yet played.
+    const char* archive = looping ? "music.pak" : "sound.pak";
+    EntryData entry = resourceManager.acquireEntry(archive, entryName);
     SDL_AudioCVT converted = {};
-    if (!convertWav(entry, converted))
+    bool convertedOk = convertWav(entry, converted);
+    if (looping)
+        resourceManager.releaseArchive(archive);
+    if (!convertedOk)
         return nullptr;
     decodedNames.emplace_back(entryName);
     decodedSounds.push_back(converted);

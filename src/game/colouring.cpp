@@ -11,6 +11,7 @@
 #include "ui/dialog_flags.h"
 
 #include <algorithm>
+#include <cmath>
 
 int32_t wrongHintNumber = 0;
 std::vector<int32_t> celebrationQueue;
@@ -21,6 +22,9 @@ bool celebrationPending = false;
 namespace {
 
 constexpr double kEaseMilliseconds = 500;
+// Far below one step of an 8-bit channel: an ease that came this close lands,
+// rather than creeping on for thousands of frames that all look the same.
+constexpr double kEaseLandingGap = 1.0 / 2048;
 constexpr int32_t kCelebrationBursts = 12;
 
 void playEffect(const char* name) {
@@ -31,8 +35,10 @@ void playEffect(const char* name) {
 // is capped at the whole gap: after a long stall (a slow page build, a
 // suspended machine) a region lands on its colour instead of overshooting.
 void easeTowards(SceneNode& region, const Rgb& target, double milliseconds) {
-    double step = std::min(milliseconds / kEaseMilliseconds, 1.0);
     const Rgb& now = region.colour;
+    double gap = std::max({std::abs(target.red - now.red), std::abs(target.green - now.green),
+                           std::abs(target.blue - now.blue)});
+    double step = gap < kEaseLandingGap ? 1.0 : std::min(milliseconds / kEaseMilliseconds, 1.0);
     region.setColour(now.red + (target.red - now.red) * step,
                      now.green + (target.green - now.green) * step,
                      now.blue + (target.blue - now.blue) * step);

@@ -4,7 +4,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+double largePictureScale = 1.0;
 
 namespace {
 
@@ -72,8 +76,48 @@ SDL_Surface* decodePicture(const uint8_t* bytes, int32_t size) {
 }
 
 uint32_t uploadTexture(const SDL_Surface* rgbaSurface) {
-    return uploadPixels(rgbaSurface->w, rgbaSurface->h,
-                        static_cast<const uint8_t*>(rgbaSurface->pixels));
+    const int32_t width = rgbaSurface->w, height = rgbaSurface->h;
+    const auto* pixels = static_cast<const uint8_t*>(rgbaSurface->pixels);
+    if (largePictureScale >= 1 || std::max(width, height) < kLargePictureSide)
+        return uploadPixels(width, height, pixels);
+    auto scaled = [](int32_t side) {
+        return std::clamp(int32_t(std::lround(side * largePictureScale)), 1, side);
+    };
+    const int32_t newWidth = scaled(width), newHeight = scaled(height);
+    std::vector<uint8_t> shrunk = shrinkPixels(width, height, pixels, newWidth, newHeight);
+    return uploadPixels(newWidth, newHeight, shrunk.data());
+}
+
+std::vector<uint8_t> shrinkPixels(int32_t width, int32_t height, const uint8_t* rgba,
+                                  int32_t newWidth, int32_t newHeight) {
+    std::vector<uint8_t> out(size_t(newWidth) * size_t(newHeight) * 4);
+    // Old pixels [span(i), span(i + 1)) make new pixel i, on each axis.
+    auto span = [](int32_t index, int32_t oldSide, int32_t newSide) {
+        return int32_t(int64_t(index) * oldSide / newSide);
+    };
+    for (int32_t y = 0; y < newHeight; ++y) {
+        const int32_t top = span(y, height, newHeight);
+        const int32_t bottom = std::max(span(y + 1, height, newHeight), top + 1);
+        for (int32_t x = 0; x < newWidth; ++x) {
+            const int32_t left = span(x, width, newWidth);
+            const int32_t right = std::max(span(x + 1, width, newWidth), left + 1);
+            uint64_t colour[3] = {}, alpha = 0;
+            for (int32_t row = top; row < bottom; ++row) {
+                const uint8_t* pixel = rgba + (size_t(row) * size_t(width) + size_t(left)) * 4;
+                for (int32_t column = left; column < right; ++column, pixel += 4) {
+                    for (int c = 0; c < 3; ++c)
+                        colour[c] += uint64_t(pixel[c]) * pixel[3];
+                    alpha += pixel[3];
+                }
+            }
+            const uint64_t count = uint64_t(bottom - top) * uint64_t(right - left);
+            uint8_t* target = out.data() + (size_t(y) * size_t(newWidth) + size_t(x)) * 4;
+            for (int c = 0; c < 3; ++c)
+                target[c] = alpha == 0 ? 0 : uint8_t((colour[c] + alpha / 2) / alpha);
+            target[3] = uint8_t((alpha + count / 2) / count);
+        }
+    }
+    return out;
 }
 
 uint32_t uploadPixels(int32_t width, int32_t height, const uint8_t* rgba) {

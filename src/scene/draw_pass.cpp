@@ -13,6 +13,8 @@ SceneNode* currentNode = nullptr;
 std::vector<SubMesh*> deferredSubMeshes;
 Picker picker;
 Rgb colourUnderMouse{0, 0, 0};
+FrameRecords frameRecords;
+std::vector<DrawRecord>* recordingInto = nullptr;
 
 namespace {
 
@@ -36,6 +38,15 @@ void recordDrawState(SubMesh& subMesh) {
     for (int light = 0; light < 8; ++light) {
         subMesh.lightOn[light] = subMesh.lightingOn && glIsEnabled(GL_LIGHT0 + light);
     }
+}
+
+// The state an opaque sub-mesh is drawn in: the lighting the walk's callbacks
+// switch (the game lights with light 0 alone). The depth test is never off
+// outside the deferred pass.
+void recordLighting(DrawRecord& record) {
+    record.depthTestOn = true;
+    record.lightingOn = glIsEnabled(GL_LIGHTING);
+    record.lightOn[0] = record.lightingOn && glIsEnabled(GL_LIGHT0);
 }
 
 void enableRecordedState(const SubMesh& subMesh) {
@@ -82,19 +93,7 @@ void drawDeferred(const SubMesh& subMesh) {
     glDisable(GL_BLEND);
 }
 
-}  // namespace
-
-void recordModelView(SubMesh& subMesh) {
-    glGetDoublev(GL_MODELVIEW_MATRIX, subMesh.modelView);
-}
-
-void drawSubMesh(SubMesh& subMesh) {
-    recordModelView(subMesh);
-    if (subMesh.material.transparent) {
-        recordDrawState(subMesh);
-        deferredSubMeshes.push_back(&subMesh);
-        return;
-    }
+void drawOpaque(const SubMesh& subMesh) {
     if (subMesh.material.alphaTest)
         glEnable(GL_ALPHA_TEST);
     applyMaterial(subMesh.material);
@@ -114,7 +113,121 @@ void drawSubMesh(SubMesh& subMesh) {
         glDisable(GL_ALPHA_TEST);
 }
 
+DrawRecord recordOf(const SubMesh& subMesh, DrawRecord::Kind kind) {
+    DrawRecord record;
+    record.kind = kind;
+    record.subMesh = &subMesh;
+    record.positions = subMesh.positions;
+    record.normals = subMesh.normals;
+    record.texCoords = subMesh.texCoords;
+    record.triangleCount = subMesh.triangleCount;
+    record.textureId = subMesh.textureId;
+    record.tinted = subMesh.tinted;
+    std::copy(subMesh.colour, subMesh.colour + 4, record.colour);
+    record.material = subMesh.material;
+    std::copy(subMesh.modelView, subMesh.modelView + 16, record.modelView);
+    record.depthTestOn = subMesh.depthTestOn;
+    record.lightingOn = subMesh.lightingOn;
+    std::copy(subMesh.lightOn, subMesh.lightOn + 8, record.lightOn);
+    return record;
+}
+
+// A sub-mesh rebuilt from its record, so that the drawing code is the same
+// whether a sub-mesh is drawn during the walk or after it.
+SubMesh replayed(const DrawRecord& record) {
+    SubMesh subMesh;
+    subMesh.positions = record.positions;
+    subMesh.normals = record.normals;
+    subMesh.texCoords = record.texCoords;
+    subMesh.triangleCount = record.triangleCount;
+    subMesh.textureId = record.textureId;
+    subMesh.tinted = record.tinted;
+    std::copy(record.colour, record.colour + 4, subMesh.colour);
+    subMesh.material = record.material;
+    std::copy(record.modelView, record.modelView + 16, subMesh.modelView);
+    subMesh.depthTestOn = record.depthTestOn;
+    subMesh.lightingOn = record.lightingOn;
+    std::copy(record.lightOn, record.lightOn + 8, subMesh.lightOn);
+    return subMesh;
+}
+
+void setLighting(const bool (&lightOn)[8], bool lightingOn, int lights = 8) {
+    for (int light = 0; light < lights; ++light) {
+        if (lightOn[light])
+            glEnable(GL_LIGHT0 + light);
+        else
+            glDisable(GL_LIGHT0 + light);
+    }
+    if (lightingOn)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+}
+
+bool sameMaterial(const Material& a, const Material& b) {
+    return a.alphaTest == b.alphaTest && a.transparent == b.transparent &&
+           std::equal(a.ambient, a.ambient + 4, b.ambient) &&
+           std::equal(a.diffuse, a.diffuse + 4, b.diffuse) &&
+           std::equal(a.specular, a.specular + 4, b.specular) && a.shininess == b.shininess;
+}
+
+void forgetIn(std::vector<DrawRecord>& records, const SubMesh* subMesh) {
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [subMesh](const DrawRecord& r) { return r.subMesh == subMesh; }),
+                  records.end());
+}
+
+}  // namespace
+
+bool sameDrawing(const DrawRecord& a, const DrawRecord& b) {
+    return a.kind == b.kind && a.subMesh == b.subMesh && a.positions == b.positions &&
+           a.normals == b.normals && a.texCoords == b.texCoords &&
+           a.triangleCount == b.triangleCount && a.textureId == b.textureId &&
+           a.tinted == b.tinted && std::equal(a.colour, a.colour + 4, b.colour) &&
+           sameMaterial(a.material, b.material) &&
+           std::equal(a.modelView, a.modelView + 16, b.modelView) &&
+           a.depthTestOn == b.depthTestOn && a.lightingOn == b.lightingOn &&
+           std::equal(a.lightOn, a.lightOn + 8, b.lightOn);
+}
+
+bool sameDrawing(const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](const DrawRecord& x, const DrawRecord& y) { return sameDrawing(x, y); });
+}
+
+void recordModelView(SubMesh& subMesh) {
+    glGetDoublev(GL_MODELVIEW_MATRIX, subMesh.modelView);
+}
+
+void recordForPicking(SubMesh& subMesh) {
+    recordModelView(subMesh);
+    if (recordingInto != nullptr)
+        recordingInto->push_back(recordOf(subMesh, DrawRecord::PickOnly));
+}
+
+void drawSubMesh(SubMesh& subMesh) {
+    recordModelView(subMesh);
+    if (recordingInto != nullptr && !subMesh.material.transparent) {
+        recordingInto->push_back(recordOf(subMesh, DrawRecord::Opaque));
+        recordLighting(recordingInto->back());
+        return;
+    }
+    if (subMesh.material.transparent) {
+        recordDrawState(subMesh);
+        deferredSubMeshes.push_back(&subMesh);
+        return;
+    }
+    drawOpaque(subMesh);
+}
+
 void drawDeferredSubMeshes() {
+    if (recordingInto != nullptr) {
+        for (const SubMesh* subMesh : deferredSubMeshes)
+            recordingInto->push_back(recordOf(*subMesh, DrawRecord::Deferred));
+        deferredSubMeshes.clear();
+        return;
+    }
     glDepthMask(GL_FALSE);
     for (const SubMesh* subMesh : deferredSubMeshes)
         drawDeferred(*subMesh);
@@ -122,9 +235,41 @@ void drawDeferredSubMeshes() {
     deferredSubMeshes.clear();
 }
 
+void drawRecorded(const std::vector<DrawRecord>& records) {
+    // The deferred pass starts in the state the walk ended in, as it does
+    // when drawn right after the walk.
+    bool lightOnAfterWalk[8];
+    for (int light = 0; light < 8; ++light)
+        lightOnAfterWalk[light] = glIsEnabled(GL_LIGHT0 + light);
+    bool lightingAfterWalk = glIsEnabled(GL_LIGHTING);
+    bool inDeferredPass = false;
+    for (const DrawRecord& record : records) {
+        if (record.kind == DrawRecord::PickOnly)
+            continue;
+        SubMesh subMesh = replayed(record);
+        if (record.kind == DrawRecord::Deferred) {
+            if (!inDeferredPass) {
+                setLighting(lightOnAfterWalk, lightingAfterWalk);
+                glDepthMask(GL_FALSE);
+                inDeferredPass = true;
+            }
+            drawDeferred(subMesh);
+        } else {
+            setLighting(subMesh.lightOn, subMesh.lightingOn, 1);
+            glLoadMatrixd(subMesh.modelView);
+            drawOpaque(subMesh);
+        }
+    }
+    if (inDeferredPass)
+        glDepthMask(GL_TRUE);
+    setLighting(lightOnAfterWalk, lightingAfterWalk);
+}
+
 void forgetSubMesh(const SubMesh* subMesh) {
     auto& list = deferredSubMeshes;
     list.erase(std::remove(list.begin(), list.end(), subMesh), list.end());
+    forgetIn(frameRecords.picture, subMesh);
+    forgetIn(frameRecords.interface, subMesh);
 }
 
 void readColourUnderMouse() {

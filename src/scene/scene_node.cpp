@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 SceneNode::SceneNode() {
     states.animator = &animator;
 }
@@ -65,12 +67,15 @@ void SceneNode::drawOwnSubMeshes() {
         if (drawMeshes) {
             drawSubMesh(*subMesh);
         } else {
-            recordModelView(*subMesh);
+            recordForPicking(*subMesh);
         }
     }
 }
 
 void SceneNode::deleteReleasedChildren() {
+    auto isReleased = [](const SceneNode* child) { return child->released; };
+    if (std::none_of(children.begin(), children.end(), isReleased))
+        return;
     size_t kept = 0;
     for (SceneNode* child : children) {
         if (child->released) {

@@ -3,6 +3,7 @@
 // place: opening, refusing early clicks, closing and releasing, and what
 // each dialog's buttons do to the game.
 
+#include "app/display.h"
 #include "app/game_loop.h"
 #include "app/input.h"
 #include "app/ticks.h"
@@ -17,6 +18,7 @@
 #include "ui/dialog_flags.h"
 #include "ui/dialog_layout.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -710,3 +712,145 @@ TEST_F(PlaySession, ColoursOpensEveryDialogAndQuits) {
     EXPECT_TRUE(std::filesystem::exists(settingsFile()));
     EXPECT_TRUE(dialogHost->children.size() <= 1u);
 }
+
+namespace {
+
+// The same session played twice on the hand-driven clock: once drawing every
+// frame, once drawing only frames that differ from the last one drawn. The
+// player must see the same screens, and the second run must draw nothing while
+// the screen is still.
+class StillFrames : public HelpScreen {
+protected:
+    static constexpr uint64_t kStillFrames = 40;
+    struct Run {
+        std::vector<std::vector<uint8_t>> shots;  // what the window showed at each checkpoint
+        std::vector<uint64_t> drawnWhileStill;    // frames drawn in each still period
+    };
+
+    void SetUp() override {
+        frameDrawnHook = captureDrawnFrame;
+        HelpScreen::SetUp();
+    }
+    void TearDown() override {
+        HelpScreen::TearDown();
+        skipStillFrames = true;
+        frameDrawnHook = nullptr;
+    }
+
+    // Each frame drawn, as it goes to the window; a frame not drawn leaves
+    // the window showing the last one.
+    static std::vector<uint8_t>& lastDrawnFrame() {
+        static std::vector<uint8_t> pixels;
+        return pixels;
+    }
+    static void captureDrawnFrame() {
+        auto& pixels = lastDrawnFrame();
+        pixels.resize(size_t(display->width) * size_t(display->height) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, display->width, display->height, GL_RGB, GL_UNSIGNED_BYTE,
+                     pixels.data());
+    }
+    static std::vector<uint8_t> shownFrame() { return lastDrawnFrame(); }
+
+    void checkpoint(Run& run) {
+        waitMs(600);  // every animation the step started has played out
+        run.shots.push_back(shownFrame());
+    }
+
+    // After a page build the regions take about three seconds to ease from
+    // grey to white.
+    void stillPeriod(Run& run) {
+        waitMs(3200);
+        uint64_t before = framesDrawn;
+        runFrames(kStillFrames);
+        run.drawnWhileStill.push_back(framesDrawn - before);
+    }
+
+    void checkpointThenStill(Run& run) {
+        checkpoint(run);
+        stillPeriod(run);
+    }
+
+    Run playSession() {
+        Run run;
+        std::srand(7);             // the bubbles' places and the celebration's order
+        checkpointThenStill(run);  // the help screen of a first start
+
+        click(*modeButton(1));
+        checkpointThenStill(run);  // the game screen with a blank page
+
+        moveMouseOnto(*regions()[2]);
+        checkpoint(run);  // the brush over the page
+        click(*tube(paintOf(regions()[2])));
+        click(*regions()[2]);
+        checkpoint(run);  // a fill
+        for (SceneNode* region : regions()) {
+            if (paintOf(region) != paintOf(regions()[2])) {
+                click(*region);
+                break;
+            }
+        }
+        runFrames(5);
+        run.shots.push_back(shownFrame());  // mid-pulse of the right tube
+        checkpointThenStill(run);           // a wrong click, played out
+
+        int32_t selected = -1;
+        for (int32_t paint = 0; paint < paintCount; ++paint) {
+            for (SceneNode* region : regions()) {
+                if (paintOf(region) != paint || progressBook->isElementFilled(elementOf(region)))
+                    continue;
+                if (selected != paint)
+                    click(*tube(selected = paint));
+                click(*region);
+            }
+        }
+        runFrames(20);
+        run.shots.push_back(shownFrame());  // the celebration under way
+        waitMs(3000);
+        checkpointThenStill(run);  // the finished page
+
+        SceneNode* menu = openSettingsMenuAndWait();
+        if (menu == nullptr)
+            return run;
+        checkpointThenStill(run);  // the settings menu
+        click(*widgetAt(panelOf(menu), kAboutButton));
+        waitMs(100);
+        run.shots.push_back(shownFrame());  // the about dialog popping in
+        checkpoint(run);
+        pressKey(SDLK_ESCAPE);
+        checkpoint(run);  // back in the menu
+        pressKey(SDLK_ESCAPE);
+        checkpointThenStill(run);  // back on the game screen
+        return run;
+    }
+};
+
+TEST_F(StillFrames, SkippingFramesShowsTheSameScreensAndDrawsNothingWhileStill) {
+    skipStillFrames = false;
+    Run continuous;
+    {
+        SCOPED_TRACE("drawing every frame");
+        continuous = playSession();
+    }
+    HelpScreen::TearDown();
+    std::filesystem::remove(settingsFile());  // the second run starts afresh too
+    skipStillFrames = true;
+    HelpScreen::SetUp();
+    Run skipping;
+    {
+        SCOPED_TRACE("skipping still frames");
+        skipping = playSession();
+    }
+
+    ASSERT_EQ(continuous.shots.size(), skipping.shots.size());
+    EXPECT_GE(skipping.shots.size(), 12u);
+    EXPECT_TRUE(skipping.shots[0] != skipping.shots[1]) << "the help screen, then the game screen";
+    for (size_t i = 0; i < skipping.shots.size(); ++i)
+        EXPECT_TRUE(continuous.shots[i] == skipping.shots[i]) << "checkpoint " << i;
+    for (size_t i = 0; i < skipping.drawnWhileStill.size(); ++i) {
+        EXPECT_EQ(continuous.drawnWhileStill[i], kStillFrames) << "still period " << i;
+        EXPECT_EQ(skipping.drawnWhileStill[i], 0u) << "still period " << i;
+    }
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "resources/texture.h"
 #include "resources/resource_manager.h"
 #include "support/fixtures.h"
 
@@ -82,6 +83,31 @@ TEST_F(Textures, ReacquiringAfterDeletionDecodesAgain) {
     EXPECT_TRUE(glIsTexture(again));
     resourceManager.releaseTexture("a.pak", again);
     resourceManager.releaseArchive("a.pak");
+}
+
+}  // namespace
+
+namespace {
+
+// On a low screen the large art is held smaller; small pictures never are.
+TEST_F(Textures, LargePicturesShrinkByTheScreensScaleAndSmallOnesKeepTheirSize) {
+    writeFile("big.pak", writePak({{"wide", solidPng(kLargePictureSide, 6, 10, 20, 30)},
+                                   {"pic", solidPng(kLargePictureSide - 1, 6, 1, 2, 3)}}));
+    const double screenScale = largePictureScale;
+    largePictureScale = 0.5;
+    auto widthOf = [](uint32_t texture) {
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        return width;
+    };
+    uint32_t wide = resourceManager.acquireTexture("big.pak", "wide");
+    uint32_t small = resourceManager.acquireTexture("big.pak", "pic");
+    EXPECT_EQ(widthOf(wide), kLargePictureSide / 2);
+    EXPECT_EQ(widthOf(small), kLargePictureSide - 1);
+    largePictureScale = screenScale;
+    resourceManager.releaseTexture("big.pak", wide);
+    resourceManager.releaseTexture("big.pak", small);
 }
 
 }  // namespace

@@ -121,3 +121,42 @@ TEST(PictureDecoding, UndecodableBytesGiveNothing) {
 }
 
 }  // namespace
+
+// Each new pixel averages the old ones it covers; a transparent neighbour
+// thins the alpha but leaves the colour alone.
+TEST(PictureShrinking, AveragesCoveredPixelsWeightingColourByAlpha) {
+    struct Case {
+        const char* name;
+        int32_t width, height, newWidth, newHeight;
+        std::vector<uint8_t> rgba, expected;
+    };
+    const Case cases[] = {
+        {"opaque halves",
+         4,
+         1,
+         2,
+         1,
+         {0, 0, 0, 255, 100, 200, 50, 255, 10, 10, 10, 255, 30, 30, 30, 255},
+         {50, 100, 25, 255, 20, 20, 20, 255}},
+        {"red beside transparent black",
+         2,
+         1,
+         1,
+         1,
+         {255, 0, 0, 255, 0, 0, 0, 0},
+         {255, 0, 0, 128}},
+        {"all transparent", 2, 2, 1, 1, std::vector<uint8_t>(16, 0), {0, 0, 0, 0}},
+        {"three to two",
+         3,
+         1,
+         2,
+         1,
+         {90, 0, 0, 255, 10, 0, 0, 255, 30, 0, 0, 255},
+         {90, 0, 0, 255, 20, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shrinkPixels(c.width, c.height, c.rgba.data(), c.newWidth, c.newHeight),
+                  c.expected);
+    }
+}

@@ -92,6 +92,9 @@ TEST_F(Mixer, MusicTakesASlotAndPlaysAtItsOwnVolume) {
             slot.position = slot.length;  // effects done
     }
     EXPECT_EQ(sampleAt(mix(), 0), 8000 * 38 / 128);
+    // The track is held once, converted: its archive is closed again.
+    EXPECT_EQ(resourceManager.useCount("music.pak"), 0);
+    EXPECT_EQ(resourceManager.useCount("sound.pak"), 1);
 }
 
 TEST_F(Mixer, MusicLoopsAndStopsWhenSwitchedOff) {

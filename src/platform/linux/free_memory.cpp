@@ -1,0 +1,7 @@
+#include "platform/free_memory.h"
+
+#include <malloc.h>
+
+void returnFreeMemory() {
+    malloc_trim(0);
+}
