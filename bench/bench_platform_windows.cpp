@@ -1,6 +1,8 @@
 #include "bench_platform.h"
 
 #include <windows.h>
+
+#include <cstdint>
 // After windows.h, whose types it uses.
 #include <psapi.h>
 

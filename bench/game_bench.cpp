@@ -107,8 +107,10 @@ void measurePage(int32_t pageId, bool hard) {
 
 // The real loop, on the real clock, for a few seconds with nothing moving.
 void measureStillScreen(bool skipping) {
-    constexpr double kSeconds = 5;
+    constexpr double kSeconds = 10;
     skipStillFrames = skipping;
+    for (int i = 0; i < 10; ++i)
+        runLoopIteration();  // the first frame after the switch is drawn whole
     uint64_t drawnBefore = framesDrawn;
     double cpuBefore = processCpuSeconds();
     auto start = Clock::now();

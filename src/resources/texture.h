@@ -17,7 +17,7 @@ SDL_Surface* decodePicture(const uint8_t* bytes, int32_t size);
 
 // Pictures this many pixels or more on their longer side are the full-screen
 // and dialog art, made for screens up to 1080 pixels high.
-constexpr int32_t kLargePictureSide = 1024;
+constexpr int32_t kLargePictureSide = 512;
 
 // Globals of the textures.
 extern double largePictureScale;  // large pictures are uploaded at this fraction of their size
