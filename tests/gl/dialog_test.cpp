@@ -752,15 +752,24 @@ protected:
     }
     static std::vector<uint8_t> shownFrame() { return lastDrawnFrame(); }
 
+    // Lets every animation play out in few frames: they are 100 ms apart on
+    // the hand-driven clock, and every animation follows the clock.
+    void settle(int milliseconds) {
+        for (int elapsed = 0; elapsed < milliseconds; elapsed += 100) {
+            ManualClock::advance(100 - kFrameMs);
+            runFrames(1);
+        }
+    }
+
     void checkpoint(Run& run) {
-        waitMs(600);  // every animation the step started has played out
+        settle(600);
         run.shots.push_back(shownFrame());
     }
 
     // After a page build the regions take about three seconds to ease from
     // grey to white.
     void stillPeriod(Run& run) {
-        waitMs(3200);
+        settle(3200);
         uint64_t before = framesDrawn;
         runFrames(kStillFrames);
         run.drawnWhileStill.push_back(framesDrawn - before);
@@ -806,7 +815,7 @@ protected:
         }
         runFrames(20);
         run.shots.push_back(shownFrame());  // the celebration under way
-        waitMs(3000);
+        settle(3000);
         checkpointThenStill(run);  // the finished page
 
         SceneNode* menu = openSettingsMenuAndWait();
