@@ -113,22 +113,28 @@ void drawOpaque(const SubMesh& subMesh) {
         glDisable(GL_ALPHA_TEST);
 }
 
+// The fields a drawing reads, named alike in a sub-mesh and in its record.
+template <typename From, typename To>
+void copyDrawnFields(const From& from, To& to) {
+    to.positions = from.positions;
+    to.normals = from.normals;
+    to.texCoords = from.texCoords;
+    to.triangleCount = from.triangleCount;
+    to.textureId = from.textureId;
+    to.tinted = from.tinted;
+    std::copy(from.colour, from.colour + 4, to.colour);
+    to.material = from.material;
+    std::copy(from.modelView, from.modelView + 16, to.modelView);
+    to.depthTestOn = from.depthTestOn;
+    to.lightingOn = from.lightingOn;
+    std::copy(from.lightOn, from.lightOn + 8, to.lightOn);
+}
+
 DrawRecord recordOf(const SubMesh& subMesh, DrawRecord::Kind kind) {
     DrawRecord record;
     record.kind = kind;
     record.subMesh = &subMesh;
-    record.positions = subMesh.positions;
-    record.normals = subMesh.normals;
-    record.texCoords = subMesh.texCoords;
-    record.triangleCount = subMesh.triangleCount;
-    record.textureId = subMesh.textureId;
-    record.tinted = subMesh.tinted;
-    std::copy(subMesh.colour, subMesh.colour + 4, record.colour);
-    record.material = subMesh.material;
-    std::copy(subMesh.modelView, subMesh.modelView + 16, record.modelView);
-    record.depthTestOn = subMesh.depthTestOn;
-    record.lightingOn = subMesh.lightingOn;
-    std::copy(subMesh.lightOn, subMesh.lightOn + 8, record.lightOn);
+    copyDrawnFields(subMesh, record);
     return record;
 }
 
@@ -136,18 +142,7 @@ DrawRecord recordOf(const SubMesh& subMesh, DrawRecord::Kind kind) {
 // whether a sub-mesh is drawn during the walk or after it.
 SubMesh replayed(const DrawRecord& record) {
     SubMesh subMesh;
-    subMesh.positions = record.positions;
-    subMesh.normals = record.normals;
-    subMesh.texCoords = record.texCoords;
-    subMesh.triangleCount = record.triangleCount;
-    subMesh.textureId = record.textureId;
-    subMesh.tinted = record.tinted;
-    std::copy(record.colour, record.colour + 4, subMesh.colour);
-    subMesh.material = record.material;
-    std::copy(record.modelView, record.modelView + 16, subMesh.modelView);
-    subMesh.depthTestOn = record.depthTestOn;
-    subMesh.lightingOn = record.lightingOn;
-    std::copy(record.lightOn, record.lightOn + 8, subMesh.lightOn);
+    copyDrawnFields(record, subMesh);
     return subMesh;
 }
 
