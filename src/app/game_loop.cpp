@@ -171,7 +171,6 @@ void drawChangedFrame() {
     }
     if (!pictureChanged)
         drawPictureLayer();
-    loadSceneMatrix();
     drawRecorded(now.interface);
     finishDrawnFrame();
     lastDrawn.valid = true;

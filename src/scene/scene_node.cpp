@@ -6,8 +6,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
-
 SceneNode::SceneNode() {
     states.animator = &animator;
 }
@@ -73,9 +71,6 @@ void SceneNode::drawOwnSubMeshes() {
 }
 
 void SceneNode::deleteReleasedChildren() {
-    auto isReleased = [](const SceneNode* child) { return child->released; };
-    if (std::none_of(children.begin(), children.end(), isReleased))
-        return;
     size_t kept = 0;
     for (SceneNode* child : children) {
         if (child->released) {
