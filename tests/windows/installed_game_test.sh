@@ -52,21 +52,37 @@ moveTo() {
     done
     sleep 1
 }
-click() {
-    moveTo "$1" "$2"
+screenSum() { import -window root -depth 8 rgb:- | md5sum; }
+pressAndRelease() {
     xdotool mousedown 1
     sleep 0.3
     xdotool mouseup 1
-    sleep 1.5
+}
+# Every click here changes the screen. Under Wine a busy machine can lose a
+# pointer step, so a click that changed nothing after five seconds is made
+# once more from the corner, and the log says so.
+click() {
+    local before
+    for attempt in 1 2; do
+        moveTo "$1" "$2"
+        before=$(screenSum)
+        pressAndRelease
+        for _ in $(seq 10); do
+            sleep 0.5
+            [ "$(screenSum)" != "$before" ] && return 0
+        done
+        echo "the click at $1,$2 changed nothing on screen (attempt $attempt)"
+    done
 }
 
-waitForTheGameToEnd() {
+gameEndsWithin30Seconds() {
     for _ in $(seq 60); do
         gameRunning || return 0
         sleep 0.5
     done
-    fail "$1"
+    return 1
 }
+waitForTheGameToEnd() { gameEndsWithin30Seconds || fail "$1"; }
 
 # Places on the 1280x720 screen.
 free_colouring_card="865 330"
@@ -124,7 +140,11 @@ startGame
     click $about_button
     click $about_community_link
 }
-waitForTheGameToEnd "the link click did not quit the game"
+if ! gameEndsWithin30Seconds; then
+    [ -f "$browser_dir/command-line.txt" ] &&
+        fail "the link click started the browser but did not quit the game"
+    fail "the link click neither started the browser nor quit the game"
+fi
 for _ in $(seq 20); do
     [ -f "$browser_dir/command-line.txt" ] && break
     sleep 0.5
