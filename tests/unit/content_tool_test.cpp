@@ -304,6 +304,41 @@ TEST(PageModels, RegionsTileThePictureAndEveryNumberedRegionHasANumber) {
     EXPECT_GT(clear, 500);
 }
 
+// A number must stay readable on the darkest paint: every digit is dark ink
+// inside a light rim, and clear texels carry the rim's colour so that
+// filtering never draws a dark fringe.
+TEST(DigitAtlas, EveryDigitIsDarkInkInsideALightRim) {
+    DigitAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(renderDigitAtlas(atlas, error)) << error;
+    auto texel = [&](int x, int y) {
+        return &atlas.image.pixels[(size_t(y) * atlas.image.width + x) * 4];
+    };
+    for (int digit = 0; digit < 10; ++digit) {
+        const DigitGlyph& glyph = atlas.glyphs[digit];
+        // Along the middle row from the left edge of the padded box: the
+        // first solid texel is the rim's, and dark ink follows.
+        int y = (glyph.y0 + glyph.y1) / 2;
+        int firstSolid = -1, firstDark = -1;
+        for (int x = glyph.x0; x < glyph.x1; ++x) {
+            const uint8_t* t = texel(x, y);
+            if (firstSolid < 0 && t[3] >= 200)
+                firstSolid = x;
+            if (firstDark < 0 && t[3] >= 200 && t[0] < 80)
+                firstDark = x;
+        }
+        ASSERT_GE(firstSolid, 0) << digit;
+        EXPECT_GE(texel(firstSolid, y)[0], 230) << "digit " << digit << " has no light rim";
+        EXPECT_GT(firstDark, firstSolid) << "digit " << digit << " has no dark ink inside its rim";
+    }
+    for (size_t i = 0; i < atlas.image.pixels.size(); i += 4) {
+        if (atlas.image.pixels[i + 3] == 0) {
+            ASSERT_GE(atlas.image.pixels[i], 230)
+                << "a clear texel with a dark colour at " << i / 4;
+        }
+    }
+}
+
 // ---- the ink layer ----
 
 // The blue half of the picture, and a blue square in the red half that the

@@ -134,6 +134,22 @@ void forSamplesIn(const Triangle& t, F f) {
     }
 }
 
+// A triangle of a digit's quad drawn in to the glyph's box less the light
+// rim, which may reach the outline.
+Triangle withoutRim(const Triangle& a, const Triangle& b, Triangle t, const DigitGlyph& glyph) {
+    double x0 = std::min(*std::min_element(a.x, a.x + 3), *std::min_element(b.x, b.x + 3));
+    double x1 = std::max(*std::max_element(a.x, a.x + 3), *std::max_element(b.x, b.x + 3));
+    double y0 = std::min(*std::min_element(a.y, a.y + 3), *std::min_element(b.y, b.y + 3));
+    double y1 = std::max(*std::max_element(a.y, a.y + 3), *std::max_element(b.y, b.y + 3));
+    double rimX = (x1 - x0) * kHaloPixels / (glyph.x1 - glyph.x0);
+    double rimY = (y1 - y0) * kHaloPixels / (glyph.y1 - glyph.y0);
+    for (int k = 0; k < 3; ++k) {
+        t.x[k] = std::clamp(t.x[k], x0 + rimX, x1 - rimX);
+        t.y[k] = std::clamp(t.y[k], y0 + rimY, y1 - rimY);
+    }
+    return t;
+}
+
 // Squared Euclidean distance transform along one line (Felzenszwalb and
 // Huttenlocher): f holds 0 at seeds and kFar elsewhere.
 constexpr double kFar = 1e20;
@@ -425,12 +441,25 @@ void PageArchives::checkNumbers(PakArchive& archive, const PictureRecord& record
     ASSERT_EQ(triangles.size() % 2, 0u) << "one quad a digit";
     const double pixelsPerUnit = kPixelsPerUnitAt720;
     for (size_t q = 0; q < triangles.size(); q += 2) {
-        // Which region: every sample under the quad belongs to one region and
-        // keeps clear of its outline.
+        // Which digit: the glyph whose atlas box the quad's texture spans.
+        const Triangle& t = triangles[q];
+        double u = (*std::min_element(t.u, t.u + 3) + *std::max_element(t.u, t.u + 3)) / 2 *
+                   atlas_.image.width;
+        int digit = -1;
+        for (int d = 0; d < 10; ++d)
+            if (u > atlas_.glyphs[d].x0 && u < atlas_.glyphs[d].x1)
+                digit = d;
+
+        // Which region: every sample under the quad without its light rim
+        // belongs to one region and keeps clear of its outline (the outlines
+        // are drawn over the rim).
         std::set<int> under;
         double closest = std::numeric_limits<double>::infinity();
         for (size_t k = q; k < q + 2; ++k) {
-            forSamplesIn(triangles[k], [&](size_t i) {
+            Triangle inner = triangles[k];
+            if (digit >= 0)
+                inner = withoutRim(triangles[q], triangles[q + 1], inner, atlas_.glyphs[digit]);
+            forSamplesIn(inner, [&](size_t i) {
                 under.insert(label[i]);
                 closest = std::min(closest, toBorder[i]);
             });
@@ -440,15 +469,6 @@ void PageArchives::checkNumbers(PakArchive& archive, const PictureRecord& record
         EXPECT_GE(closest, kOutlineHalfWidth)
             << regions[size_t(r)].key << ": number touches the outline";
         ++numbersIn[size_t(r)];
-
-        // Which digit: the glyph whose atlas box the quad's texture spans.
-        const Triangle& t = triangles[q];
-        double u = (*std::min_element(t.u, t.u + 3) + *std::max_element(t.u, t.u + 3)) / 2 *
-                   atlas_.image.width;
-        int digit = -1;
-        for (int d = 0; d < 10; ++d)
-            if (u > atlas_.glyphs[d].x0 && u < atlas_.glyphs[d].x1)
-                digit = d;
         EXPECT_EQ(digit, regions[size_t(r)].paintNumber + 1) << regions[size_t(r)].key;
 
         // Legible: the ink at least 14 pixels tall at 1280x720.

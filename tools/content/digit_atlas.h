@@ -15,7 +15,8 @@ struct RgbaImage {
 
 struct DigitGlyph {
     // The glyph's ink box in the atlas, in pixels, padded by kGlyphPadding
-    // of transparent texels on every side so that filtering stays clean.
+    // on every side: the rim, then transparent texels so that filtering
+    // stays clean.
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int inkWidth = 0, inkHeight = 0;  // the unpadded ink box
 };
@@ -25,8 +26,10 @@ struct DigitAtlas {
     DigitGlyph glyphs[10];  // '0' .. '9'
 };
 
-constexpr int kGlyphPadding = 2;
+constexpr int kHaloPixels = 3;
+constexpr int kGlyphPadding = 2 + kHaloPixels;
 
-// Renders '0'..'9' in DejaVu Sans Bold, dark grey on transparent. Returns
-// false with a message when the font machinery fails.
+// Renders '0'..'9' in DejaVu Sans Bold, dark grey with a paper-white rim of
+// kHaloPixels, on transparent. Returns false with a message when the font
+// machinery fails.
 bool renderDigitAtlas(DigitAtlas& atlas, std::string& error);

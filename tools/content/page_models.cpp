@@ -222,7 +222,8 @@ bool appendInk(const CutPage& page, const Paths& box, MeshSpec& mesh) {
 bool appendNumber(const CutPage& page, const CutRegion& region, const DigitAtlas& atlas,
                   MeshSpec& mesh, std::string& error) {
     std::string text = std::to_string(region.id.paintNumber + 1);
-    // The padded glyph boxes side by side, in atlas pixels.
+    // The padded glyph boxes side by side, in atlas pixels; the number's
+    // quads are placed by them.
     const int gap = 2;
     int width = 0, inkHeight = 0, height = 0;
     for (char c : text) {
@@ -232,9 +233,14 @@ bool appendNumber(const CutPage& page, const CutRegion& region, const DigitAtlas
         height = std::max(height, glyph.y1 - glyph.y0);
     }
     // Room: the circle around the label point that stays clear of the
-    // outline, less a margin; the whole padded box must lie inside it.
+    // outline, less a margin; the boxes without the paper-white rim must lie
+    // inside it. The outlines are drawn over the numbers, so a rim that
+    // reaches a line never hides it.
+    int fittedWidth = width - 2 * kHaloPixels * int(text.size());
+    int fittedHeight = height - 2 * kHaloPixels;
     double room = region.pole.distance - kOutlineHalfWidth - 1.0;
-    double halfDiagonalPerPixel = 0.5 * std::sqrt(double(width) * width + double(height) * height);
+    double halfDiagonalPerPixel =
+        0.5 * std::sqrt(double(fittedWidth) * fittedWidth + double(fittedHeight) * fittedHeight);
     double fitting = room / halfDiagonalPerPixel * inkHeight;  // largest ink height that fits
     double smallest = kMinNumberPixels / kPixelsPerUnitAt720;
     double largest = kMaxNumberPixels / kPixelsPerUnitAt720;
