@@ -170,6 +170,16 @@ bool unprojectPoint(float windowX, float windowY, float windowZ, const float mod
     return true;
 }
 
+bool isSoftwareRenderer(const char* renderer) {
+    if (renderer == nullptr)
+        return false;
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "GDI Generic"}) {
+        if (std::strstr(renderer, name) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 Display::Display() {
     // Under SDL 1.2 over SDL 2 (sdl12-compat) an OpenGL window normally draws
     // into an off-screen buffer that the library scales to the screen; when it
@@ -191,14 +201,28 @@ Display::Display() {
 
     requestGlAttributes(true);
     multisampled = SDL_SetVideoMode(width, height, 32, flags) != nullptr;
+    // Without a GPU four samples a pixel cost about 28 MB at 1280x720 and
+    // most of each frame's fill, for edges that the outlines' and the art's
+    // own soft edges already smooth: such a renderer gets the plain mode.
+    if (multisampled &&
+        isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+        // A window keeps the pixel format it was made with: start the video anew.
+        multisampled = false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+            failVideo("Video initialization failed: %s\n");
+    }
     if (!multisampled) {
         requestGlAttributes(false);
         if (SDL_SetVideoMode(width, height, 32, flags) == nullptr) {
             failVideo("Video mode set failed: %s\n");
         }
     }
+    // On by default in GL; said either way so that the state tells the mode.
     if (multisampled)
         glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
 
     setFixedGlState();
 

@@ -10,7 +10,8 @@ struct Display {
     // A point on the ray from the eye through the window's lower-left corner,
     // in eye coordinates; only its ratios x/z and y/z are used.
     float viewCorner[3] = {0, 0, 0};
-    bool multisampled = false;  // the 4x multisampled mode was granted
+    bool multisampled =
+        false;  // the 4x multisampled mode was granted and kept (not on a CPU renderer)
 
     // Opens the window at the desktop size and sets the GL state; on failure
     // prints the reason on standard error and ends the process with status 1.
@@ -29,6 +30,9 @@ struct Display {
 
 // Globals of the display.
 extern Display* display;  // the window and GL context, from start-up to shutdown
+
+// Whether a GL_RENDERER string names a renderer that draws on the CPU.
+bool isSoftwareRenderer(const char* renderer);
 
 // Light 0 and the light model; lighting itself is switched per subtree.
 void setupLighting();

@@ -28,6 +28,32 @@ TEST_F(DisplayTest, WindowHasTheDesktopSizeAndTheGameCaption) {
     EXPECT_STREQ(icon, "nimbletint");
 }
 
+// The tests draw on a CPU renderer: its window must hold no multisample
+// buffers at all, not merely have multisampling switched off.
+TEST_F(DisplayTest, ACpuRendererGetsAWindowWithoutSampleBuffers) {
+    ASSERT_TRUE(isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))))
+        << glGetString(GL_RENDERER);
+    EXPECT_FALSE(display->multisampled);
+    GLint sampleBuffers = -1, samples = -1;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(sampleBuffers, 0);
+    EXPECT_EQ(samples, 0);
+}
+
+TEST(SoftwareRenderer, IsToldByTheRendererString) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    for (Case c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                   Case{"Mesa DRI Software Rasterizer", true}, Case{"GDI Generic", true},
+                   Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                   Case{"AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6)", false},
+                   Case{"", false}, Case{nullptr, false}})
+        EXPECT_EQ(isSoftwareRenderer(c.renderer), c.software) << (c.renderer ? c.renderer : "null");
+}
+
 TEST_F(DisplayTest, FixedGlStateIsSet) {
     EXPECT_EQ(glIsEnabled(GL_MULTISAMPLE), display->multisampled ? GL_TRUE : GL_FALSE);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
