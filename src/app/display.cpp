@@ -22,6 +22,7 @@ constexpr double kLargeArtScreenHeight = 1080;
 constexpr float kFieldOfView = 45.0f;
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 250.0f;
+constexpr int kInvisibleCursorSize = 16;
 
 [[noreturn]] void failVideo(const char* format) {
     std::fprintf(stderr, format, SDL_GetError());
@@ -241,10 +242,25 @@ Display::Display() {
     glGetIntegerv(GL_VIEWPORT, viewport);
     unprojectPoint(0, 0, -1, modelView, projection, viewport, viewCorner);
 
-    SDL_ShowCursor(0);
+    // The brush is the pointer, so the system's is not seen. It is shown as a
+    // fully transparent cursor rather than hidden: SDL 1.2 turns a hidden
+    // pointer in a full-screen window into motion summed from the screen's
+    // centre, where a touch screen, a pen or a remote desktop, which report
+    // where they are, would land somewhere else.
+    static const Uint8 kNothing[kInvisibleCursorSize * kInvisibleCursorSize / 8] = {};
+    invisibleCursor = SDL_CreateCursor(const_cast<Uint8*>(kNothing), const_cast<Uint8*>(kNothing),
+                                       kInvisibleCursorSize, kInvisibleCursorSize, 0, 0);
+    if (invisibleCursor != nullptr) {
+        SDL_SetCursor(invisibleCursor);
+        SDL_ShowCursor(SDL_ENABLE);
+    } else {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
 }
 
 Display::~Display() {
+    if (invisibleCursor != nullptr)
+        SDL_FreeCursor(invisibleCursor);
     SDL_Quit();
 }
 

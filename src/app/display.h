@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct SDL_Cursor;
+
 // The one full-screen OpenGL window, its fixed GL state and projection, and
 // the numbers the game needs to lay items out against the screen edges.
 struct Display {
@@ -12,6 +14,7 @@ struct Display {
     float viewCorner[3] = {0, 0, 0};
     bool multisampled =
         false;  // the 4x multisampled mode was granted and kept (not on a CPU renderer)
+    SDL_Cursor* invisibleCursor = nullptr;  // the system pointer, shown but fully transparent
 
     // Opens the window at the desktop size and sets the GL state; on failure
     // prints the reason on standard error and ends the process with status 1.

@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -96,7 +98,19 @@ TEST_F(DisplayTest, FixedGlStateIsSet) {
     GLfloat diffuse[4];
     glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
     EXPECT_FLOAT_EQ(diffuse[0], 0.6f);
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
+// The pointer is shown, so that SDL keeps absolute positions in full screen,
+// but as a cursor with nothing to draw.
+TEST_F(DisplayTest, ThePointerIsShownFullyTransparent) {
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    SDL_Cursor* cursor = SDL_GetCursor();
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_EQ(cursor, display->invisibleCursor);
+    const size_t bytes = size_t(cursor->area.w) / 8 * size_t(cursor->area.h);
+    ASSERT_GT(bytes, 0u);
+    EXPECT_TRUE(std::all_of(cursor->data, cursor->data + bytes, [](Uint8 b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(cursor->mask, cursor->mask + bytes, [](Uint8 b) { return b == 0; }));
 }
 
 TEST_F(DisplayTest, ProjectionMatchesGluPerspective) {

@@ -1,7 +1,5 @@
 #include "platform/settings_folder.h"
 
-#include "settings/settings_file.h"
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -35,7 +33,7 @@ bool makeFolders(const std::string& path) {
 
 }  // namespace
 
-std::string settingsFolder() {
+std::string userDataFolder() {
     std::string folder = absolutePathFrom("XDG_DATA_HOME");
     if (folder.empty()) {
         std::string home = absolutePathFrom("HOME");
@@ -48,11 +46,9 @@ std::string settingsFolder() {
     return makeFolders(folder) ? folder : "";
 }
 
-std::string (*settingsFolderSource)() = settingsFolder;
-
-std::string settingsFilePath() {
-    std::string folder = settingsFolderSource();
-    if (folder.empty())
-        return "";
-    return (folder == "/" ? "" : folder) + "/" + kSettingsFileName;
+SettingsFolders settingsFolders() {
+    std::string folder = userDataFolder();
+    return {folder, {folder}};
 }
+
+SettingsFolders (*settingsFoldersSource)() = settingsFolders;
