@@ -128,7 +128,7 @@ int main(int, char**) {
     auto launched = Clock::now();
     static auto home = std::filesystem::temp_directory_path() / "nimbletint-game-bench";
     std::filesystem::create_directories(home);
-    settingsFolderSource = [] { return home.string(); };
+    settingsFoldersSource = [] { return SettingsFolders{home.string(), {home.string()}}; };
 
     startGame();
     progressBook->showHelpAtStart = false;

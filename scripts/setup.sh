@@ -13,7 +13,7 @@ PACKAGES=(
     libpng-dev
     libxml2-dev libpolyclipping-dev libpango1.0-dev libcairo2-dev fonts-dejavu-core
     libgtest-dev googletest
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick xdotool
     clang libclang-rt-14-dev valgrind
 )
 

@@ -28,7 +28,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 echo "=== The Windows unit and GL tests under Wine ==="
-(cd "$WINDOWS_BUILD_DIR/game" &&
+# In a locale whose code page is not UTF-8, as on most Windows machines, so
+# that a path outside the code page tells whether the wide calls are used.
+(cd "$WINDOWS_BUILD_DIR/game" && LC_ALL=C \
     "$ROOT_DIR/scripts/virtual-display.sh" ctest --output-on-failure -L windows)
 
 echo "=== The installer and the installed game under Wine ==="
@@ -36,4 +38,5 @@ echo "=== The installer and the installed game under Wine ==="
     bash "$ROOT_DIR/tests/windows/installed_game_test.sh" \
     "$WINDOWS_BUILD_DIR/nimbletint-$version-setup.exe" \
     "$WINDOWS_BUILD_DIR/game/tests/windows/record_command_line.exe" \
+    "$WINDOWS_BUILD_DIR/game/tests/windows/hold_file.exe" \
     "$ROOT_DIR/build/tools/progress_report"

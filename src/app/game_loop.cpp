@@ -7,13 +7,17 @@
 #include "game/brush.h"
 #include "game/game_screen.h"
 #include "game/progress_book.h"
+#include "platform/durable_file.h"
 #include "platform/free_memory.h"
+#include "platform/session_end.h"
 #include "platform/settings_folder.h"
 #include "resources/procedural_texture.h"
 #include "scene/draw_pass.h"
 #include "scene/scene_node.h"
+#include "settings/progress_saver.h"
 #include "settings/settings_file.h"
 #include "ui/dialogs.h"
+#include "ui/save_notice.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -91,6 +95,28 @@ void buildStandingNodes() {
     auto* brushHost = new SceneNode;
     enterActionState(*brushHost, buildBrush, nullptr, -1);
     interfaceRoot->addChild(brushHost);
+}
+
+// Start-up: the newest complete progress among the places a save may have
+// gone; progress read from anywhere but the settings file is saved there at once.
+void loadProgress() {
+    settingsPath = settingsFilePath();
+    progressBook = new ProgressBook;
+    std::string readFrom = loadNewestProgressBook(*progressBook, settingsFilesToRead());
+    progressSaver.begin(settingsPath, *progressBook);
+    if (readFrom.empty() || readFrom == settingsPath)
+        return;
+    // A save that stopped before its replace left a whole file: it needs
+    // only the replace, and is never written over before that.
+    bool kept = readFrom == savingPathFor(settingsPath) ? replaceFile(readFrom, settingsPath)
+                                                        : progressSaver.saveAtOnce(*progressBook);
+    if (!kept)
+        progressSaver.failed = true;
+}
+
+void saveAtSessionEnd() {
+    if (progressBook != nullptr && !quitStarted)
+        progressSaver.saveAtOnce(*progressBook);
 }
 
 void loadSceneMatrix() {
@@ -196,10 +222,10 @@ void startGame() {
     quitStarted = false;
     forgetDrawnFrames();
     std::srand(unsigned(std::time(nullptr)));
-    settingsPath = settingsFilePath();
-    progressBook = new ProgressBook;
-    loadProgressBook(*progressBook, settingsPath);
+    saveNoticeShown = false;
+    loadProgress();
     display = new Display;
+    watchSessionEnd(saveAtSessionEnd);
     soundMixer = new SoundMixer;
     soundMixer->open();
     SDL_WM_SetCaption("nimbletint", "nimbletint");
@@ -215,6 +241,7 @@ void startGame() {
 void startEngine() {
     quitStarted = false;
     forgetDrawnFrames();
+    progressSaver.stop();
     progressBook = new ProgressBook;
     display = new Display;
     SDL_WM_SetCaption("nimbletint", "nimbletint");
@@ -231,10 +258,14 @@ void runLoopIteration() {
     frameStartTicks = getTicks();
     clearFrameInput();
     pumpEvents();
-    if (windowCloseRequested && !quitStarted)
+    if ((windowCloseRequested || sessionEnding()) && !quitStarted)
         quitGame();
     renderFrame();
     frameEndTicks = getTicks();
+    if (!quitStarted) {
+        progressSaver.tick(*progressBook, frameEndTicks);
+        noticeFailedSaves();
+    }
     frameDelay = frameDelayFor(frameStartTicks, frameEndTicks);
     if (frameDelay > 0)
         sleepFor(uint32_t(frameDelay));
@@ -254,12 +285,13 @@ void renderFrame() {
 void quitGame() {
     quitStarted = true;
     // A failed save leaves the previous file as it was; the game quits anyway.
-    saveProgressBook(*progressBook, settingsPath);
+    progressSaver.saveAtOnce(*progressBook);
     pictureRoot->requestRelease();
     interfaceRoot->requestRelease();
 }
 
 void shutdownGame() {
+    progressSaver.stop();
     // The audio thread reads the music switch from the book: it must never
     // see the book after it is freed.
     SDL_LockAudio();

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <sstream>
+#include <utility>
 
 namespace {
 
@@ -266,8 +268,11 @@ struct SettingsWriter {
     }
 };
 
-std::string bookBytes(const ProgressBook& book) {
-    SettingsWriter writer;
+}  // namespace
+
+void writeSettingsBytes(const ProgressBook& book, std::string& bytes) {
+    SettingsWriter writer{std::move(bytes)};
+    writer.bytes.clear();
     writer.int32(kSettingsVersion);
     writer.flag(book.showHelpAtStart);
     writer.flag(book.soundOn);
@@ -287,7 +292,27 @@ std::string bookBytes(const ProgressBook& book) {
         writer.fills(book.freeFills[i]);
         writer.fills(book.freeFillsHard[i]);
     }
-    return writer.bytes;
+    bytes = std::move(writer.bytes);
+}
+
+namespace {
+
+std::string bookBytes(const ProgressBook& book) {
+    std::string bytes;
+    writeSettingsBytes(book, bytes);
+    return bytes;
+}
+
+// A settings file is a few kilobytes; anything far larger is not one.
+constexpr size_t kLargestSettingsFile = 16 << 20;
+
+// The book in the file at `path` when the file reads whole.
+bool readCompleteFile(const std::string& path, ProgressBook& book) {
+    std::optional<std::string> bytes = readWholeFile(path, kLargestSettingsFile);
+    if (!bytes)
+        return false;
+    std::istringstream in(std::move(*bytes));
+    return readFrom(book, in);
 }
 
 }  // namespace
@@ -309,10 +334,11 @@ void writeTo(const ProgressBook& book, std::ostream& out) {
 }
 
 void loadProgressBook(ProgressBook& book, const std::string& path) {
-    std::ifstream in;
+    std::optional<std::string> bytes;
     if (!path.empty())
-        in.open(path, std::ios::binary);
-    if (in.is_open()) {
+        bytes = readWholeFile(path, kLargestSettingsFile);
+    if (bytes) {
+        std::istringstream in(std::move(*bytes));
         readFrom(book, in);
     } else {
         book.resetSettings(false);
@@ -327,15 +353,33 @@ bool writeSavingFile(const ProgressBook& book, const std::string& savingPath) {
     return writeFlushedFile(savingPath, bookBytes(book));
 }
 
-bool saveProgressBook(const ProgressBook& book, const std::string& path) {
+bool saveSettingsBytes(const std::string& bytes, const std::string& path) {
     if (path.empty())
         return false;
     std::string savingPath = savingPathFor(path);
-    if (!writeSavingFile(book, savingPath))
-        return false;
-    if (!replaceFile(savingPath, path)) {
-        removeFile(savingPath);
-        return false;
+    return writeFlushedFile(savingPath, bytes) && replaceFile(savingPath, path);
+}
+
+bool saveProgressBook(const ProgressBook& book, const std::string& path) {
+    return saveSettingsBytes(bookBytes(book), path);
+}
+
+std::string loadNewestProgressBook(ProgressBook& book, const std::vector<std::string>& files) {
+    std::vector<std::pair<int64_t, const std::string*>> present;
+    for (auto file = files.rbegin(); file != files.rend(); ++file)
+        if (std::optional<int64_t> time = fileWriteTime(*file))
+            present.emplace_back(*time, &*file);
+    // Newest first; of two written within one tick of the file system's
+    // clock, the one listed last.
+    std::stable_sort(present.begin(), present.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [time, file] : present) {
+        ProgressBook candidate;
+        if (readCompleteFile(*file, candidate)) {
+            book = std::move(candidate);
+            return *file;
+        }
     }
-    return true;
+    loadProgressBook(book, files.empty() ? std::string() : files.front());
+    return "";
 }

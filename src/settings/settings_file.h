@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 struct ProgressBook;
 
 // The settings file: the whole progress book in a little-endian binary
-// layout, read once at start-up and written once at quit.
+// layout, read at start-up, written soon after every change while playing
+// and at quit.
 //
 // Version 2: version (int32), showHelpAtStart, soundOn, musicOn (one byte
 // each), languageIndex (int32), numberMode, hardSet (one byte each),
@@ -31,10 +33,22 @@ bool readFrom(ProgressBook& book, std::istream& in);
 
 // Writes the whole book in the version 2 layout.
 void writeTo(const ProgressBook& book, std::ostream& out);
+// The same bytes into `bytes`, whose storage is reused.
+void writeSettingsBytes(const ProgressBook& book, std::string& bytes);
 
-// Start-up: fills a freshly made book from the file at `path`, or with
+// Fills a freshly made book from the file at `path` as readFrom does, or with
 // first-run defaults when there is no such file (or `path` is empty).
 void loadProgressBook(ProgressBook& book, const std::string& path);
+
+// Start-up: fills a freshly made book from the newest of `files` that reads
+// whole: the settings file, or a file a save left beside it when the process
+// ended before the replace, or when the replace failed. Of files written
+// within one tick of the file system's clock the one listed last wins: list a
+// file a save left after the settings file it was to replace, as it can only
+// be the newer. Returns the file read.
+// When none reads whole, loads the first of `files` as loadProgressBook does
+// and returns empty.
+std::string loadNewestProgressBook(ProgressBook& book, const std::vector<std::string>& files);
 
 // Saving never overwrites the file in place: the book goes to a file beside
 // it, which is flushed to disk and then renamed over the settings file, so
@@ -47,6 +61,9 @@ std::string savingPathFor(const std::string& path);
 // disk. On failure nothing is left at `savingPath`.
 bool writeSavingFile(const ProgressBook& book, const std::string& savingPath);
 
-// The whole save. False when it failed, in which case the file at `path` is
-// as it was and no partial file is left beside it.
+// The whole save of settings file bytes. False when it failed: then the file
+// at `path` is as it was, or holds the new bytes but the replace may not be
+// durable; and when the replace was what failed, the flushed file stays
+// beside it for the next start-up. A failed write leaves no partial file.
+bool saveSettingsBytes(const std::string& bytes, const std::string& path);
 bool saveProgressBook(const ProgressBook& book, const std::string& path);

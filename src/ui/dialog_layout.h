@@ -20,6 +20,10 @@ constexpr PanelSize kSettingsPanelSize{9.2, 6.8};      // "menu_dialog"
 constexpr PanelSize kColoursPanelSize{13.2, 9.0};      // "colors_dialog"
 constexpr PanelSize kHelpPanelSize{14.0, 8.0};         // "help_dialog"
 
+// The notice that progress cannot be kept, at the bottom of the game screen:
+// a light label with one line of text.
+constexpr PanelSize kNoticeSize{10.6, 0.95};
+
 // Widgets: the clickable size of each picture.
 constexpr PanelSize kCheckBoxSize{0.58, 0.58};
 constexpr double kCloseButtonDiameter = 0.9;

@@ -12,7 +12,6 @@
 #include "support/fixtures.h"
 
 #include <SDL.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@ enum class Kind {
     Caption,  // a panel's caption: centred on the panel, just in front of its background
     Button,   // a text button: centred on its node, the quad is the clickable area
     Help,     // the help picture: its own node, around the help panel
+    Notice,   // a notice on the game screen, on a label of its own
 };
 
 struct ModelCase {
@@ -50,6 +50,7 @@ const ModelCase kModels[] = {
     {"setup_button_about", Kind::Button, 2.6f, 0.75f},
     {"setup_button_clearall", Kind::Button, 2.6f, 0.75f},
     {"help_bg", Kind::Help, 20.0f, 14.0f},
+    {"notice_save", Kind::Notice, 10.6f, 0.95f},
 };
 
 constexpr double kTexelsPerUnit = 96;
@@ -164,7 +165,7 @@ TEST_P(LanguageContent, EveryPictureDecodesAtTheSizeOfItsQuad) {
         // About 96 texels a unit, so that no caption is stretched or blurred.
         EXPECT_NEAR(picture.width / kTexelsPerUnit, model.width, 1.0 / kTexelsPerUnit);
         EXPECT_NEAR(picture.height / kTexelsPerUnit, model.height, 1.0 / kTexelsPerUnit);
-        if (model.kind == Kind::Button) {
+        if (model.kind == Kind::Button || model.kind == Kind::Notice) {
             // A face under the caption's middle and around it.
             for (double share : {0.5, 0.08, 0.92})
                 EXPECT_EQ(picture.alpha(int(picture.width * share), picture.height / 2), 255)

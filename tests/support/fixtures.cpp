@@ -193,6 +193,7 @@ void writeDialogArchives() {
             addModel(captions, button, centredPicture(0.45f, 0.3f, "ink"));
         }
         addModel(captions, "help_bg", facingPicture(-9, 4.2f, 9, 6.8f, 0, "ink", true));
+        addModel(captions, "notice_save", centredPicture(5.3f, 0.45f, "ink"));
         writePakFile(archive, captions);
     }
 }
@@ -286,7 +287,9 @@ void GameTest::SetUp() {
     writeDialogArchives();
     // The game saves its settings when it quits: keep them in the test's folder.
     testSettingsFolder = folder_.path();
-    settingsFolderSource = [] { return testSettingsFolder; };
+    settingsFoldersSource = [] {
+        return SettingsFolders{testSettingsFolder, {testSettingsFolder}};
+    };
     ManualClock::install(1000);
     resetInput();
     startUp();
@@ -306,7 +309,7 @@ void GameTest::TearDown() {
         renderFrame();
     shutdownGame();
     ManualClock::uninstall();
-    settingsFolderSource = settingsFolder;
+    settingsFoldersSource = settingsFolders;
 }
 
 void GameTest::runFrames(int count) {

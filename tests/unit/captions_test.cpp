@@ -44,7 +44,7 @@ TEST(CaptionTable, ParsesAndCoversEveryCaptionPicture) {
     for (const char* picture :
          {"menu_exit", "menu_clear", "menu_clearall", "button_ok", "button_cancel", "setup",
           "setup_button_about", "setup_button_clearall", "help", "help_bg", "text_void",
-          "button_close"})
+          "button_close", "notice_save"})
         EXPECT_EQ(pictures.count(picture), 1u) << picture;
     // The settings caption labels its four check boxes.
     for (const char* label : {"setup.sound", "setup.music", "setup.numbers", "setup.hard"})
@@ -277,12 +277,15 @@ TEST(CaptionPictures, ButtonsAndTheHelpPictureAreDrawnAroundTheirTexts) {
         ADD_FAILURE() << problem;
     for (const ComposedPicture& picture : pictures) {
         EXPECT_EQ(picture.rgba.size(), size_t(picture.width) * size_t(picture.height) * 4);
-        if (const TextButton* button = textButtonFor(picture.picture)) {
+        const TextButton* button = textButtonFor(picture.picture);
+        if (button == nullptr)
+            button = noticeFor(picture.picture);
+        if (button != nullptr) {
             EXPECT_EQ(picture.width, int(button->size.width * kTexelsPerUnit + 0.5));
             EXPECT_EQ(picture.height, int(button->size.height * kTexelsPerUnit + 0.5));
         }
-        // Buttons gain a face, the help picture labels and arrows.
-        if (textButtonFor(picture.picture) != nullptr || picture.picture == "help_bg")
+        // Buttons and notices gain a face, the help picture labels and arrows.
+        if (button != nullptr || picture.picture == "help_bg")
             EXPECT_GT(inked(picture), inkBefore[picture.picture] * 2) << picture.picture;
         else
             EXPECT_EQ(inked(picture), inkBefore[picture.picture]) << picture.picture;

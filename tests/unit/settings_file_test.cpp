@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -541,12 +542,9 @@ TEST_F(SavingTheBook, SaveIntoAFolderThatCannotBeWrittenLeavesNoPartialFile) {
     const Case cases[] = {
         {"parent is a regular file", folder_.path() + "/plain/" + kSettingsFileName},
         {"parent is missing", folder_.path() + "/missing/" + kSettingsFileName},
-        {"the settings file is a folder", folder_.path() + "/taken"},
         {"the saving file's name is a folder", folder_.path() + "/blocked"},
         {"no settings folder", ""},
     };
-    fs::create_directory(folder_.path() + "/taken");
-    fs::create_directory(folder_.path() + "/taken/inside");
     ProgressBook previous;
     previous.languageIndex = 3;
     ASSERT_TRUE(saveProgressBook(previous, folder_.path() + "/blocked"));
@@ -560,9 +558,89 @@ TEST_F(SavingTheBook, SaveIntoAFolderThatCannotBeWrittenLeavesNoPartialFile) {
     }
     EXPECT_EQ(fileBytes(folder_.path() + "/plain"), "x");
     EXPECT_FALSE(fs::exists(folder_.path() + "/missing"));
-    EXPECT_TRUE(fs::is_directory(folder_.path() + "/taken/inside"));
     EXPECT_EQ(fileBytes(folder_.path() + "/blocked"), written(previous));
     EXPECT_TRUE(fs::is_empty(savingPathFor(folder_.path() + "/blocked")));
+}
+
+// A save whose last step fails keeps the flushed file: its bytes are the
+// newest progress, and the next start-up reads them.
+TEST_F(SavingTheBook, AFailedReplaceKeepsTheFlushedFileForTheNextStart) {
+    fs::create_directory(path());  // nothing can take the settings file's place
+    fs::create_directory(path() + "/inside");
+    ProgressBook book = richBook();
+    EXPECT_FALSE(saveProgressBook(book, path()));
+    EXPECT_TRUE(fs::is_directory(path() + "/inside"));
+    EXPECT_EQ(fileBytes(saving()), written(book));
+
+    ProgressBook loaded;
+    EXPECT_EQ(loadNewestProgressBook(loaded, {path(), saving()}), saving());
+    EXPECT_EQ(written(loaded), written(book));
+}
+
+// Start-up reads the newest file that reads whole among the settings files
+// and the files saves left beside them (in two folders on Windows).
+TEST_F(SavingTheBook, StartUpReadsTheNewestCompleteFile) {
+    const std::string other = folder_.path() + "/other/" + kSettingsFileName;
+    fs::create_directory(folder_.path() + "/other");
+    const std::vector<std::string> files = {path(), saving(), other, savingPathFor(other)};
+    ProgressBook old, mid, fresh;
+    old.languageIndex = 1;
+    mid.languageIndex = 2;
+    fresh.languageIndex = 3;
+    const std::string damaged = written(fresh).substr(0, 20);
+    const auto now = fs::file_time_type::clock::now();
+    struct File {
+        std::string path;
+        std::string bytes;
+        int agoSeconds;
+    };
+    struct Case {
+        const char* name;
+        std::vector<File> present;
+        std::string expectedFile;  // empty: none read whole
+        int32_t expectedLanguage;
+    };
+    const Case cases[] = {
+        {"the settings file alone", {{path(), written(old), 5}}, path(), 1},
+        {"a newer whole saving file",
+         {{path(), written(old), 5}, {saving(), written(fresh), 1}},
+         saving(),
+         3},
+        {"a newer saving file cut short",
+         {{path(), written(old), 5}, {saving(), damaged, 1}},
+         path(),
+         1},
+        {"a saving file of the same moment: it can only be the newer",
+         {{path(), written(old), 3}, {saving(), written(fresh), 3}},
+         saving(),
+         3},
+        {"an older saving file",
+         {{path(), written(fresh), 1}, {saving(), written(old), 5}},
+         path(),
+         3},
+        {"the newer of two folders",
+         {{path(), written(old), 9}, {other, written(mid), 4}, {savingPathFor(other), damaged, 1}},
+         other,
+         2},
+        {"no file reads whole: the settings file as far as it reads",
+         {{path(), damaged, 1}},
+         "",
+         0},
+        {"no file at all", {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& file : files)
+            fs::remove(file);
+        for (const File& file : c.present) {
+            writeFile(file.path, Bytes(file.bytes.begin(), file.bytes.end()));
+            fs::last_write_time(file.path, now - std::chrono::seconds(file.agoSeconds));
+        }
+        ProgressBook book;
+        EXPECT_EQ(loadNewestProgressBook(book, files), c.expectedFile);
+        EXPECT_EQ(book.languageIndex, c.expectedLanguage);
+        expectConsistent(book);
+    }
 }
 
 TEST_F(SavingTheBook, LoadingWithoutAUsableFileGivesFirstRunDefaults) {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The installed Windows game under Wine, on a 1280x720 virtual display, driven
 # with real X input:
-#   installed_game_test.sh SETUP_EXE STAND_IN_BROWSER_EXE PROGRESS_REPORT
+#   installed_game_test.sh SETUP_EXE STAND_IN_BROWSER_EXE HOLD_FILE_EXE PROGRESS_REPORT
 # WINEPREFIX and the Wine settings come from scripts/windows-tests.sh.
 set -euo pipefail
-setup=$1 stand_in=$2 progress_report=$3
+setup=$1 stand_in=$2 hold_file=$3 progress_report=$4
 
 drive_c="$WINEPREFIX/drive_c"
 install_dir="$drive_c/Program Files/nimbletint"
 settings_file="$drive_c/ProgramData/quillmark-nimbletint-cfg"
+saving_file="$settings_file.saving"
 shortcut="$drive_c/users/Public/Desktop/nimbletint.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\nimbletint'
 
@@ -20,10 +21,7 @@ fail() {
 
 gameRunning() { pgrep -f 'nimbletint\.exe' >/dev/null; }
 
-# Starts the game through its desktop shortcut, whose working directory must
-# be the install folder: the game reads its archives from there.
-startGame() {
-    (cd / && wine start /unix "$shortcut")
+waitForTheWindow() {
     for _ in $(seq 120); do
         xdotool search --name '^nimbletint$' >/dev/null 2>&1 && break
         sleep 0.5
@@ -31,49 +29,21 @@ startGame() {
     xdotool search --name '^nimbletint$' >/dev/null 2>&1 || fail "the game's window did not open"
     sleep 6 # the help screen's pop-in
 }
+# Starts the game through its desktop shortcut, whose working directory must
+# be the install folder: the game reads its archives from there.
+startGame() {
+    (cd / && wine start /unix "$shortcut")
+    waitForTheWindow
+}
+# The game started in its folder as another Wine user, whose profile folder
+# Wine makes at once. (Through the shortcut, start.exe waits on the new
+# profile.)
+startGameAs() {
+    (cd "$install_dir" && USER=$1 wine nimbletint.exe >/dev/null 2>&1 &)
+    waitForTheWindow
+}
 
-# The game hides the pointer and SDL grabs it in full screen: after every
-# move SDL warps it back to the screen's centre and keeps its own position
-# from the moves. So a move goes first to the top-left corner, where that
-# position stops, and then by steps from there.
-step() {
-    xdotool mousemove $((640 + $1)) $((360 + $2))
-    sleep 0.3
-}
-moveTo() {
-    for _ in 1 2 3; do step -640 -360; done
-    local x=$1 y=$2 dx dy
-    while [ "$x" -gt 0 ] || [ "$y" -gt 0 ]; do
-        dx=$((x > 500 ? 500 : x))
-        dy=$((y > 300 ? 300 : y))
-        step "$dx" "$dy"
-        x=$((x - dx))
-        y=$((y - dy))
-    done
-    sleep 1
-}
-screenSum() { import -window root -depth 8 rgb:- | md5sum; }
-pressAndRelease() {
-    xdotool mousedown 1
-    sleep 0.3
-    xdotool mouseup 1
-}
-# Every click here changes the screen. Under Wine a busy machine can lose a
-# pointer step, so a click that changed nothing after five seconds is made
-# once more from the corner, and the log says so.
-click() {
-    local before
-    for attempt in 1 2; do
-        moveTo "$1" "$2"
-        before=$(screenSum)
-        pressAndRelease
-        for _ in $(seq 10); do
-            sleep 0.5
-            [ "$(screenSum)" != "$before" ] && return 0
-        done
-        echo "the click at $1,$2 changed nothing on screen (attempt $attempt)"
-    done
-}
+source "$(dirname "$0")/../support/x_input.sh"
 
 gameEndsWithin30Seconds() {
     for _ in $(seq 60); do
@@ -83,11 +53,39 @@ gameEndsWithin30Seconds() {
     return 1
 }
 waitForTheGameToEnd() { gameEndsWithin30Seconds || fail "$1"; }
+quitWithEscapeAndReturn() {
+    xdotool key Escape
+    sleep 1.5
+    xdotool key Return
+    waitForTheGameToEnd "Escape then Return did not quit the game"
+}
+
+# The progress a settings file holds, as the Linux build reads it.
+expectProgress() {
+    local file=$1 line=$2 why=$3 report
+    [ -f "$file" ] || fail "$why: there is no file $file"
+    report=$("$progress_report" "$file") || fail "the Linux build cannot read $file: $report"
+    grep -qx "$line" <<<"$report" || fail "$why; the file holds: $report"
+}
+
+# Holds a file as a virus scanner may, so that nothing can replace it.
+holder=
+holdFile() {
+    wine "$hold_file" "$(winepath -w "$1")" &
+    holder=$!
+    sleep 2
+}
+letGo() {
+    kill "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
+    sleep 1
+}
 
 # Places on the 1280x720 screen.
 free_colouring_card="865 330"
 red_paint_tube="258 228"
 picture_middle="680 450"
+picture_upper_left="560 300"
 settings_button="22 20"
 about_button="746 394"
 about_community_link="538 372"
@@ -115,15 +113,70 @@ startGame
     click $picture_middle
 }
 import -window root "$WINEPREFIX/../installed-game.png"
-xdotool key Escape
-sleep 1.5
-xdotool key Return
-waitForTheGameToEnd "Escape then Return did not quit the game"
-[ -f "$settings_file" ] || fail "the game wrote no settings file in ProgramData"
-report=$("$progress_report" "$settings_file") || fail "the Linux build cannot read the file: $report"
-echo "$report"
-grep -q '^page 1: numbers 0, numbers hard 0, free 1, free hard 0$' <<<"$report" ||
-    fail "the settings file does not hold the one region coloured on page 1"
+quitWithEscapeAndReturn
+expectProgress "$settings_file" 'page 1: numbers 0, numbers hard 0, free 1, free hard 0' \
+    "the settings file in ProgramData does not hold the one region coloured on page 1"
+
+echo "--- the end of the Windows session saves what was just coloured"
+rm -f "$settings_file"
+startGame
+# shellcheck disable=SC2086
+{
+    click $free_colouring_card
+    click $red_paint_tube
+    click $picture_middle
+}
+# WM_QUERYENDSESSION and WM_ENDSESSION to every window, as a log-off sends them.
+wineboot --end-session
+waitForTheGameToEnd "the session's end did not end the game"
+expectProgress "$settings_file" 'page 1: numbers 0, numbers hard 0, free 1, free hard 0' \
+    "the region coloured just before the session ended was not saved"
+
+echo "--- a replace that a holder of the file refuses keeps the new bytes for the next start"
+startGame
+click $free_colouring_card
+holdFile "$settings_file"
+# shellcheck disable=SC2086
+{
+    click $red_paint_tube
+    click $picture_upper_left
+}
+quitWithEscapeAndReturn
+letGo
+expectProgress "$settings_file" 'page 1: numbers 0, numbers hard 0, free 1, free hard 0' \
+    "the held settings file changed"
+expectProgress "$saving_file" 'page 1: numbers 0, numbers hard 0, free 2, free hard 0' \
+    "the save that could not replace the held file was not kept"
+startGame
+click $free_colouring_card
+quitWithEscapeAndReturn
+[ ! -f "$saving_file" ] || fail "the kept save was not put in the settings file's place"
+expectProgress "$settings_file" 'page 1: numbers 0, numbers hard 0, free 2, free hard 0' \
+    "the next start did not read the kept save"
+
+echo "--- of a file in each folder, the newer is read and saved in the shared one"
+wine_user=${USER:-$(id -un)}
+own_file="$drive_c/users/$wine_user/AppData/Roaming/quillmark-nimbletint-cfg"
+# A player's own file, newer: Russian, the help screen off, no pages.
+printf '\2\0\0\0\0\1\1\3\0\0\0\1\0\0\0\0\0\0\0\0\0\377\377\377\377\0\0\0\0' >"$own_file"
+touch -d '1 minute ago' "$settings_file"
+startGame
+quitWithEscapeAndReturn
+expectProgress "$settings_file" 'language: 3, page on screen: 1' \
+    "the newer file of the user's own folder was not read"
+rm -f "$own_file"
+
+echo "--- a user whose profile folder is named outside the code page"
+# The shared file held from the start, so that saves go to the user's own folder.
+holdFile "$settings_file"
+unicode_user="Дарья"
+startGameAs "$unicode_user"
+quitWithEscapeAndReturn
+letGo
+expectProgress "$drive_c/users/$unicode_user/AppData/Roaming/quillmark-nimbletint-cfg" \
+    'language: 3, page on screen: 1' \
+    "no settings file in the profile folder named outside the code page"
+rm -f "$settings_file"
 
 echo "--- the about dialog's link starts the registered browser and quits"
 browser_dir="$drive_c/nimbletint-test"

@@ -77,6 +77,9 @@ const std::vector<CaptionBox> kBoxes = {
     // Colours dialog: right of the swatches (x up to -0.9), left of the close
     // button (x 4.3).
     {"text_void.title", texels(4.0), texels(0.7), 1, 36, 20, true},
+    // The notice at the bottom of the game screen, on its label.
+    {"notice_save", texels(kNoticeSize.width - 0.8), texels(kNoticeSize.height - 0.35), 1, 32, 18,
+     false},
 };
 
 // Part centres. Confirmation dialogs: the question centred between the OK and

@@ -24,6 +24,11 @@ const double kCornerTexels = look::kCornerScreen * kScreenUnits * kTexelsPerUnit
 // OK friendly mint, Cancel coral, close neutral; in the settings, About in
 // sky blue and Clear all in the pink of the game screen's clear button. Faces
 // are light, so that the ink captions read well on them.
+// Notices on the game screen: a caption on a light label.
+const std::vector<TextButton> kNotices = {
+    {"notice_save", kNoticeSize, 255, 246, 222},
+};
+
 const std::vector<TextButton> kButtons = {
     {"button_ok", kDialogButtonSize, 128, 214, 186},
     {"button_cancel", kDialogButtonSize, 245, 160, 152},
@@ -114,6 +119,29 @@ ComposedPicture drawButton(const TextButton& button, const ComposedPicture& capt
     cairo_fill(cr);
     cairo_pattern_destroy(gloss);
 
+    paintPicture(cr, caption.rgba, caption.width, caption.height, x + (w - caption.width) / 2.0,
+                 y + (h - caption.height) / 2.0);
+    result.rgba = canvas.rgba();
+    return result;
+}
+
+// A notice: a warm light label with a soft shadow and the ink outline, and
+// the caption centred on it.
+ComposedPicture drawNotice(const TextButton& notice, const ComposedPicture& caption) {
+    ComposedPicture result{
+        notice.picture, texels(notice.size.width), texels(notice.size.height), {}};
+    Canvas canvas(result.width, result.height);
+    cairo_t* cr = canvas.cr();
+    const double margin = 8;
+    const double x = margin, y = margin - 2;
+    const double w = result.width - 2 * margin, h = result.height - 2 * margin;
+    roundedRectangle(cr, x, y, w, h, kCornerTexels * 1.5);
+    softShadow(cr, 2, 4, 5, 0.35);
+    setColour(cr, rgb255(notice.red, notice.green, notice.blue));
+    cairo_fill_preserve(cr);
+    setColour(cr, look::kInk);
+    cairo_set_line_width(cr, kOutlineTexels);
+    cairo_stroke(cr);
     paintPicture(cr, caption.rgba, caption.width, caption.height, x + (w - caption.width) / 2.0,
                  y + (h - caption.height) / 2.0);
     result.rgba = canvas.rgba();
@@ -260,6 +288,13 @@ const TextButton* textButtonFor(const std::string& picture) {
     return nullptr;
 }
 
+const TextButton* noticeFor(const std::string& picture) {
+    for (const TextButton& notice : kNotices)
+        if (picture == notice.picture)
+            return &notice;
+    return nullptr;
+}
+
 const std::vector<NotePointer>& helpNotePointers() {
     return kPointers;
 }
@@ -276,6 +311,15 @@ bool finishPictures(const std::vector<CaptionPicture>& parts,
         }
         *caption = drawButton(button, *caption);
     }
+    for (const TextButton& notice : kNotices) {
+        ComposedPicture* caption = findPicture(pictures, notice.picture);
+        if (caption == nullptr) {
+            problems.push_back(std::string("no caption for the notice '") + notice.picture + "'");
+            complete = false;
+            continue;
+        }
+        *caption = drawNotice(notice, *caption);
+    }
     ComposedPicture* help = findPicture(pictures, "help_bg");
     if (help == nullptr) {
         problems.push_back("no help picture 'help_bg'");
@@ -290,7 +334,10 @@ bool pictureQuads(const std::vector<ComposedPicture>& pictures, std::vector<Pict
     bool complete = true;
     for (const ComposedPicture& picture : pictures) {
         float halfWidth = 0, halfHeight = 0, depth = 0;
-        if (const TextButton* button = textButtonFor(picture.picture)) {
+        const TextButton* button = textButtonFor(picture.picture);
+        if (button == nullptr)
+            button = noticeFor(picture.picture);
+        if (button != nullptr) {
             // Centred on the node, which carries the widget's depth.
             halfWidth = float(button->size.width / 2);
             halfHeight = float(button->size.height / 2);

@@ -23,6 +23,8 @@ struct TextButton {
 };
 const std::vector<TextButton>& textButtons();
 const TextButton* textButtonFor(const std::string& picture);
+// Notices on the game screen are drawn the same way, on a light label.
+const TextButton* noticeFor(const std::string& picture);
 
 // The help picture ("help_bg") covers x -10..10 and z -7..7 around the help
 // panel (x -7..7, z -4..4), which is drawn over its middle. Each note sits on

@@ -1,6 +1,7 @@
 // Prints what a settings file holds, as the game reads it: the flags, the
 // language, the page on screen and, for every page, how many regions are
-// filled in each mode. For support questions, and for the Windows check that
+// filled in each mode, and how many paints the player gave another colour.
+// For support questions, and for the Windows check that
 // reads back a file the Windows game wrote.
 //   progress_report SETTINGS_FILE
 
@@ -27,11 +28,15 @@ int main(int argc, char** argv) {
                 book.showHelpAtStart, book.soundOn, book.musicOn, book.numberMode, book.hardSet);
     std::printf("language: %d, page on screen: %d\n", int(book.languageIndex),
                 book.currentPage < 0 ? -1 : int(book.pageIds[size_t(book.currentPage)]));
+    std::printf("free colouring paints changed: %zu\n", book.freeCustomPaints.size());
     for (size_t i = 0; i < book.pageIds.size(); ++i) {
         std::printf("page %d: numbers %zu, numbers hard %zu, free %zu, free hard %zu\n",
                     int(book.pageIds[i]), book.numberFills[i].size(),
                     book.numberFillsHard[i].size(), book.freeFills[i].size(),
                     book.freeFillsHard[i].size());
+        if (!book.pageCustomPaints[i].empty())
+            std::printf("page %d paints changed: %zu\n", int(book.pageIds[i]),
+                        book.pageCustomPaints[i].size());
     }
     return whole ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "platform/settings_folder.h"
 
+#include "platform/windows/wide_text.h"
 #include "settings/settings_file.h"
 
 #include <shlobj.h>
@@ -8,34 +9,35 @@
 namespace {
 
 std::string shellFolder(int folderId) {
-    char path[MAX_PATH] = {};
-    if (SHGetFolderPathA(nullptr, folderId | CSIDL_FLAG_CREATE, nullptr, 0, path) != S_OK)
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, folderId | CSIDL_FLAG_CREATE, nullptr, 0, path) != S_OK)
         return "";
-    return path;
+    return utf8Of(path);
 }
 
-std::string fileIn(const std::string& folder) {
-    return folder + "\\" + kSettingsFileName;
-}
-
-bool fileExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool fileExists(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Whether a save could replace the settings file in `folder`: the file there
-// opens for writing, or a new file can be made beside it. Nothing is changed.
+// Whether a save could replace the settings file in `folder`: a new file can
+// be made beside it, and the present file, if any, may be deleted, which
+// replacing it needs. Nothing is changed.
 bool canSaveIn(const std::string& folder) {
-    std::string path = fileIn(folder);
-    if (fileExists(path)) {
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    if (folder.empty())
+        return false;
+    std::string path = settingsFileIn(folder);
+    std::wstring widePath = wideOf(path);
+    if (fileExists(widePath)) {
+        HANDLE file = CreateFileW(widePath.c_str(), DELETE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return false;
         CloseHandle(file);
     }
-    std::string probe = savingPathFor(path) + ".probe";
-    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    std::wstring probe = wideOf(savingPathFor(path) + ".probe");
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -45,24 +47,18 @@ bool canSaveIn(const std::string& folder) {
 
 }  // namespace
 
-std::string settingsFolder() {
-    return chooseSettingsFolder(shellFolder(CSIDL_COMMON_APPDATA), shellFolder(CSIDL_APPDATA));
+std::string chooseSaveFolder(const std::string& shared, const std::string& own) {
+    return canSaveIn(shared) ? shared : own;
 }
 
-std::string chooseSettingsFolder(const std::string& shared, const std::string& own) {
-    bool progressLivesInOwn = !own.empty() && fileExists(fileIn(own));
-    if (!shared.empty() && canSaveIn(shared) && (fileExists(fileIn(shared)) || !progressLivesInOwn))
-        return shared;
-    return own;
+SettingsFolders settingsFolders() {
+    std::string shared = shellFolder(CSIDL_COMMON_APPDATA);
+    std::string own = shellFolder(CSIDL_APPDATA);
+    SettingsFolders folders{chooseSaveFolder(shared, own), {}};
+    for (const std::string& folder : {shared, own})
+        if (!folder.empty())
+            folders.readFrom.push_back(folder);
+    return folders;
 }
 
-std::string (*settingsFolderSource)() = settingsFolder;
-
-std::string settingsFilePath() {
-    std::string folder = settingsFolderSource();
-    if (folder.empty())
-        return "";
-    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
-    return fileIn(folder);
-}
+SettingsFolders (*settingsFoldersSource)() = settingsFolders;

@@ -69,7 +69,7 @@ TEST_F(SettingsFolder, ChoosesAndCreatesTheDataFolder) {
         SCOPED_TRACE(c.name);
         dataHome_.set(c.dataHome);
         home_.set(c.home);
-        std::string folder = settingsFolder();
+        std::string folder = userDataFolder();
         EXPECT_EQ(folder, c.expected);
         if (c.expected.empty()) {
             EXPECT_EQ(settingsFilePath(), "");
@@ -84,7 +84,7 @@ TEST_F(SettingsFolder, ChoosesAndCreatesTheDataFolder) {
 
 TEST_F(SettingsFolder, CreatedFoldersArePrivate) {
     dataHome_.set(inTemp("fresh/data"));
-    ASSERT_EQ(settingsFolder(), inTemp("fresh/data"));
+    ASSERT_EQ(userDataFolder(), inTemp("fresh/data"));
     struct stat info;
     ASSERT_EQ(stat(inTemp("fresh/data").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
