@@ -1,5 +1,7 @@
 #include "app/input.h"
 
+#include <algorithm>
+
 int32_t mouseX = 0;
 int32_t mouseY = 0;
 bool leftHeld = false;
@@ -41,13 +43,54 @@ void applyInputEvent(const SDL_Event& event) {
     }
 }
 
-void pumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        // Any event, an uncovered window included, asks for a fresh frame.
-        eventArrived = true;
+namespace {
+
+// Events held back to the next frame, in order; a flood beyond this many is
+// applied at once rather than lost.
+constexpr size_t kMostHeldEvents = 64;
+SDL_Event heldEvents[kMostHeldEvents];
+size_t heldCount = 0;
+SDL_Event replayed[kMostHeldEvents];
+
+bool isLeftButton(const SDL_Event& event, Uint8 type) {
+    return event.type == type && event.button.button == SDL_BUTTON_LEFT;
+}
+
+bool waits(const SDL_Event& event, PointerPlace pick) {
+    if (heldCount > 0)
+        return true;
+    if (isLeftButton(event, SDL_MOUSEBUTTONDOWN) && !leftLatch)
+        return event.button.x != pick.x || event.button.y != pick.y;
+    return isLeftButton(event, SDL_MOUSEBUTTONUP) && leftPressed;
+}
+
+}  // namespace
+
+void takeInputEvent(const SDL_Event& event, PointerPlace pick) {
+    // Any event, an uncovered window included, asks for a fresh frame.
+    eventArrived = true;
+    if (heldCount == kMostHeldEvents || !waits(event, pick)) {
         applyInputEvent(event);
+        return;
     }
+    if (heldCount == 0 && isLeftButton(event, SDL_MOUSEBUTTONDOWN)) {
+        // This frame's pick is made where the press happened.
+        mouseX = event.button.x;
+        mouseY = event.button.y;
+    }
+    heldEvents[heldCount++] = event;
+}
+
+void pumpEvents() {
+    const PointerPlace pick{mouseX, mouseY};
+    const size_t count = heldCount;
+    std::copy(heldEvents, heldEvents + count, replayed);
+    heldCount = 0;
+    for (size_t i = 0; i < count; ++i)
+        takeInputEvent(replayed[i], pick);
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        takeInputEvent(event, pick);
 }
 
 bool isKeyPressed(int sym) {
@@ -66,4 +109,5 @@ void resetInput() {
     lastKey = {};
     windowCloseRequested = false;
     eventArrived = false;
+    heldCount = 0;
 }

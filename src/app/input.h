@@ -25,7 +25,20 @@ void clearFrameInput();
 // Applies one event to the input state; other events are ignored.
 void applyInputEvent(const SDL_Event& event);
 
-// Drains SDL's event queue into the input state.
+// Takes one event of this frame: applies it, or holds it back to the next
+// frame, so that a press is judged where it happened and is seen held for
+// at least one frame, however quickly a tap releases it:
+// - a left press away from `pick`, the pointer's place at the last pick (it
+//   came with a move), waits for the pick at its own place;
+// - a left release in the frame of its press waits a frame;
+// - once one event waits, every later one waits behind it, in order.
+struct PointerPlace {
+    int32_t x = 0, y = 0;
+};
+void takeInputEvent(const SDL_Event& event, PointerPlace pick);
+
+// Drains SDL's event queue into the input state, after the events held back
+// from the last frame.
 void pumpEvents();
 
 // True when this frame's key is `sym` and no handler has taken it yet.

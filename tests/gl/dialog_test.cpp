@@ -427,6 +427,31 @@ TEST_F(Dialogs, ColoursDialogPicksTheColourUnderTheMouseOnRelease) {
     EXPECT_TRUE(dialogHost->children.empty());
 }
 
+// A tap delivers its press and release before the next frame, and often its
+// move too: the palette still sees the press held, and where it happened.
+TEST_F(Dialogs, ColoursDialogPicksOnATap) {
+    click(*tube(2));
+    waitMs(400);
+    const Rgb opening = currentPaint;
+    for (bool withItsMove : {false, true}) {
+        SCOPED_TRACE(withItsMove ? "the tap comes with its move" : "the pointer rests there");
+        progressBook->clearCustomPaints();
+        currentPaint = opening;
+        click(*offeredButtonAt(kColourButtonX));
+        waitMs(600);  // popped in
+        ASSERT_TRUE(dialogOpen);
+        const auto [x, y] = screenPointOf(*panelOf(topRoot())->children[2]);  // the palette
+        if (!withItsMove)
+            moveMouseTo(x, y);
+        pushTapAt(x, y);
+        runFrames(6);
+        EXPECT_FALSE(dialogOpen) << "the tap picked nothing";
+        EXPECT_NE(currentPaint, opening);
+        EXPECT_EQ(progressBook->paintColour(2), currentPaint);
+        waitMs(600);
+    }
+}
+
 // Closing without a pick puts back the paint the dialog opened with, whatever
 // the paint became meanwhile.
 TEST_F(Dialogs, ClosingTheColoursDialogPutsTheOpeningPaintBack) {

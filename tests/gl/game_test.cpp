@@ -232,6 +232,19 @@ TEST_F(Game, AClickOnARegionFollowsTheRuleOfItsMode) {
     }
 }
 
+// A touch screen's tap brings its move, press and release at once: the press
+// is judged where it happened, not where the pointer was before.
+TEST_F(Game, ATapThatComesWithItsMoveFillsTheRegionTapped) {
+    SceneNode* region = regions()[3];
+    click(*tube(paintOf(region)));
+    moveMouseOnto(*regions()[7]);
+    const auto [x, y] = screenPointOf(*region);
+    pushTapAt(x, y);
+    runFrames(2);
+    EXPECT_TRUE(progressBook->isElementFilled(region->animator.running.front().i1));
+    EXPECT_FALSE(progressBook->isElementFilled(regions()[7]->animator.running.front().i1));
+}
+
 // In colour by numbers a fill keeps its paint's number, so giving the paint
 // another colour re-tints the region; in free colouring the fill keeps its
 // colour.

@@ -365,18 +365,40 @@ void PlayTest::moveMouseOnto(const SceneNode& node) {
     moveMouseTo(x, y);
 }
 
-void PlayTest::pushButtonDown() {
+namespace {
+
+// A button event at a place, as SDL reports it.
+void pushButtonAt(Uint8 type, int x, int y) {
     SDL_Event button = {};
-    button.type = SDL_MOUSEBUTTONDOWN;
+    button.type = type;
     button.button.button = SDL_BUTTON_LEFT;
+    button.button.x = Uint16(x);
+    button.button.y = Uint16(y);
     SDL_PushEvent(&button);
 }
 
+void pushButton(Uint8 type) {
+    pushButtonAt(type, mouseX, mouseY);
+}
+
+}  // namespace
+
+void PlayTest::pushButtonDown() {
+    pushButton(SDL_MOUSEBUTTONDOWN);
+}
+
 void PlayTest::pushButtonUp() {
-    SDL_Event button = {};
-    button.type = SDL_MOUSEBUTTONUP;
-    button.button.button = SDL_BUTTON_LEFT;
-    SDL_PushEvent(&button);
+    pushButton(SDL_MOUSEBUTTONUP);
+}
+
+void PlayTest::pushTapAt(int x, int y) {
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = Uint16(x);
+    motion.motion.y = Uint16(y);
+    SDL_PushEvent(&motion);
+    pushButtonAt(SDL_MOUSEBUTTONDOWN, x, y);
+    pushButtonAt(SDL_MOUSEBUTTONUP, x, y);
 }
 
 void PlayTest::pushButtonPress() {

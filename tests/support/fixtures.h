@@ -104,6 +104,9 @@ protected:
     static void pushButtonUp();
     // Down and up within one frame.
     static void pushButtonPress();
+    // A move, a press and a release all at once, as a touch screen's tap or
+    // a quick click comes; no frame runs.
+    static void pushTapAt(int x, int y);
     // Moves onto the node, then presses and releases within the next frame.
     void click(const SceneNode& node);
     // Pushes a key press and runs three frames (the key, a page build, a palette build).
