@@ -86,6 +86,8 @@ free_colouring_card="865 330"
 red_paint_tube="258 228"
 picture_middle="680 450"
 picture_upper_left="560 300"
+colour_button="473 20"
+navy_swatch="885 510"
 settings_button="22 20"
 about_button="746 394"
 about_community_link="538 372"
@@ -116,6 +118,36 @@ import -window root "$WINEPREFIX/../installed-game.png"
 quitWithEscapeAndReturn
 expectProgress "$settings_file" 'page 1: numbers 0, numbers hard 0, free 1, free hard 0' \
     "the settings file in ProgramData does not hold the one region coloured on page 1"
+
+echo "--- a jump of the pointer, a tap that comes with its move, a tap on the palette"
+rm -f "$settings_file"
+startGame
+# shellcheck disable=SC2086
+{
+    click $free_colouring_card
+    click $red_paint_tube
+}
+# A pen lifted at the screen's right edge comes down on the picture.
+xdotool mousemove 1279 360
+sleep 1
+xdotool mousemove $picture_middle
+sleep 1
+xdotool click 1
+sleep 1
+# A touch screen's tap: the move, the press and the release at once.
+xdotool mousemove $picture_upper_left click 1
+sleep 1
+click $colour_button
+sleep 1
+xdotool mousemove $navy_swatch
+sleep 1
+xdotool click 1
+sleep 2
+quitWithEscapeAndReturn
+expectProgress "$settings_file" 'page 1: numbers 0, numbers hard 0, free 2, free hard 0' \
+    "the jump or the tap did not fill its region"
+expectProgress "$settings_file" 'free colouring paints changed: 1' \
+    "the tap on the palette picked no colour"
 
 echo "--- the end of the Windows session saves what was just coloured"
 rm -f "$settings_file"
