@@ -14,3 +14,7 @@ std::string residentMemory();
 
 // CPU time the whole process (every thread, the renderer's included) has used.
 double processCpuSeconds();
+
+// Page faults the process has taken that needed no disk: pages given back to
+// the system and touched again.
+long minorPageFaults();

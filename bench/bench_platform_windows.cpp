@@ -38,3 +38,11 @@ double processCpuSeconds() {
     };
     return seconds(kernel) + seconds(user);
 }
+
+long minorPageFaults() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return long(counters.PageFaultCount);
+}

@@ -111,43 +111,25 @@ void buildScene() {
     pictureRoot->addChild(page);
 }
 
-// renderFrame's steps one by one, each finished before the next, to see
-// where a frame's time goes.
+// renderFrame's parts, each finished before the next, to see where a
+// frame's time goes.
 struct PhaseTimes {
-    double picture = 0, deferred = 0, readBack = 0, interface = 0, swap = 0, pick = 0;
+    double walk = 0, drawing = 0, readBack = 0, swap = 0, pick = 0;
 };
 
 PhaseTimes timePhases(int frames) {
     PhaseTimes total;
-    auto lap = [](auto& clock) {
-        glFinish();
-        auto now = std::chrono::steady_clock::now();
-        double ms = std::chrono::duration<double, std::milli>(now - clock).count();
-        clock = now;
-        return ms;
-    };
+    timeFrameParts = true;
     for (int i = 0; i < frames; ++i) {
-        auto clock = std::chrono::steady_clock::now();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        glTranslatef(0, 0, -100);
-        pictureRoot->draw();
-        total.picture += lap(clock);
-        drawDeferredSubMeshes();
-        total.deferred += lap(clock);
-        readColourUnderMouse();
-        total.readBack += lap(clock);
-        glLoadIdentity();
-        glTranslatef(0, 0, -100);
-        interfaceRoot->draw();
-        total.interface += lap(clock);
-        display->swapBuffers();
-        total.swap += lap(clock);
-        picker.pick();
-        total.pick += lap(clock);
+        renderFrame();
+        total.walk += walkMilliseconds;
+        total.drawing += frameParts.drawing;
+        total.readBack += frameParts.readBack;
+        total.swap += frameParts.swap;
+        total.pick += frameParts.pick;
     }
-    for (double* phase : {&total.picture, &total.deferred, &total.readBack, &total.interface,
-                          &total.swap, &total.pick}) {
+    timeFrameParts = false;
+    for (double* phase : {&total.walk, &total.drawing, &total.readBack, &total.swap, &total.pick}) {
         *phase /= frames;
     }
     return total;
@@ -210,10 +192,9 @@ int main() {
                 percentile(milliseconds, 0.5), percentile(milliseconds, 0.95), kMeasuredFrames);
     PhaseTimes phases = timePhases(50);
     std::printf(
-        "per phase (each finished): picture layer %.2f, deferred %.2f, read-back %.2f, "
-        "interface %.2f, swap %.2f, pick %.2f ms\n",
-        phases.picture, phases.deferred, phases.readBack, phases.interface, phases.swap,
-        phases.pick);
+        "per part (each finished): walk %.2f, drawing %.2f, read-back %.2f, swap %.2f, "
+        "pick %.2f ms\n",
+        phases.walk, phases.drawing, phases.readBack, phases.swap, phases.pick);
     auto [engineMs, engineAllocations] = timeEngineAlone(kMeasuredFrames);
     std::printf("engine alone (GL calls not executed): median %.3f ms, %.2f allocations a frame\n",
                 engineMs, double(engineAllocations) / kMeasuredFrames);

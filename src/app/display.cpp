@@ -1,6 +1,8 @@
 #include "app/display.h"
 
 #include "resources/texture.h"
+#include "scene/draw_pass.h"
+#include "scene/picture_cache.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -56,6 +58,7 @@ void setFixedGlState() {
     if (extensions != nullptr && std::strstr(extensions, "GL_EXT_separate_specular_color")) {
         glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
     }
+
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -171,6 +174,12 @@ bool unprojectPoint(float windowX, float windowY, float windowZ, const float mod
     return true;
 }
 
+bool hasNonPowerOfTwoTextures(const char* version, const char* extensions) {
+    if (version != nullptr && std::atoi(version) >= 2)
+        return true;
+    return extensions != nullptr && std::strstr(extensions, "GL_ARB_texture_non_power_of_two");
+}
+
 bool isSoftwareRenderer(const char* renderer) {
     if (renderer == nullptr)
         return false;
@@ -226,6 +235,7 @@ Display::Display() {
         glDisable(GL_MULTISAMPLE);
 
     setFixedGlState();
+    choosePictureCopy(multisampled);
 
     if (height == 0)
         height = 1;
@@ -287,11 +297,6 @@ void setupLighting() {
 }
 
 void lightingCallback(int phase, int /*argument*/) {
-    if (phase == 1 || phase == 3) {
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-    } else if (phase == 2 || phase == 4) {
-        glDisable(GL_LIGHT0);
-        glDisable(GL_LIGHTING);
-    }
+    if (phase >= 1 && phase <= 4)
+        walkLit = phase == 1 || phase == 3;
 }

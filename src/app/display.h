@@ -34,6 +34,10 @@ struct Display {
 // Globals of the display.
 extern Display* display;  // the window and GL context, from start-up to shutdown
 
+// Whether the GL_VERSION and GL_EXTENSIONS strings promise textures of any
+// size (OpenGL 2.0, or the ARB extension); OpenGL 1.1 alone does not.
+bool hasNonPowerOfTwoTextures(const char* version, const char* extensions);
+
 // Whether a GL_RENDERER string names a renderer that draws on the CPU.
 bool isSoftwareRenderer(const char* renderer);
 
@@ -41,7 +45,7 @@ bool isSoftwareRenderer(const char* renderer);
 void setupLighting();
 
 // Draw callback that lights a node's own sub-meshes (phases 1, 2) and each of
-// its children (phases 3, 4).
+// its children (phases 3, 4): the walk records them as lit.
 void lightingCallback(int phase, int argument);
 
 // Single-precision equivalents of gluPerspective and gluUnProject. The

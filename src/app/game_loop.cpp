@@ -13,6 +13,7 @@
 #include "platform/settings_folder.h"
 #include "resources/procedural_texture.h"
 #include "scene/draw_pass.h"
+#include "scene/picture_cache.h"
 #include "scene/scene_node.h"
 #include "settings/progress_saver.h"
 #include "settings/settings_file.h"
@@ -22,8 +23,10 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 std::string settingsPath;
 SceneNode* pictureRoot = nullptr;
@@ -36,11 +39,15 @@ bool quitStarted = false;
 bool skipStillFrames = true;
 uint64_t framesDrawn = 0;
 void (*frameDrawnHook)() = nullptr;
+uint32_t stillBeforeMemoryReturnMs = 1000;
+uint64_t memoryReturns = 0;
+bool timeFrameParts = false;
+FrameParts frameParts;
+double walkMilliseconds = 0;
 
 namespace {
 
 constexpr int32_t kFrameBudget = 16;
-constexpr float kSceneDistance = 100;
 
 void createRoots() {
     pictureRoot = new SceneNode;
@@ -119,91 +126,101 @@ void saveAtSessionEnd() {
         progressSaver.saveAtOnce(*progressBook);
 }
 
-void loadSceneMatrix() {
-    glLoadIdentity();
-    glTranslatef(0, 0, -kSceneDistance);
-}
-
 // What the last frame drawn was made of.
 struct DrawnFrame {
-    bool valid = false;
-    bool stillSince = false;  // frames have been skipped since it was drawn
+    bool valid = false;  // a frame was drawn by the changed-frames path
     FrameRecords records;
     int32_t mouseX = 0;
     int32_t mouseY = 0;
+    uint32_t drawnAt = 0;         // its frame time
+    bool memoryReturned = false;  // the heap's free pages went back since
 };
 DrawnFrame lastDrawn;
 
-void finishDrawnFrame() {
+using PartClock = std::chrono::steady_clock;
+
+// Adds the time since `since` to a part of the frame, when parts are timed;
+// the renderer finishes its work first, so that each part is charged its own.
+void chargePart(double& part, PartClock::time_point& since) {
+    if (!timeFrameParts)
+        return;
+    glFinish();
+    auto now = PartClock::now();
+    part += std::chrono::duration<double, std::milli>(now - since).count();
+    since = now;
+}
+
+// The picture layer from its cache when the cache shows it; otherwise from
+// its records, and kept in the cache when it is the picture of the last frame
+// drawn too: a picture that stayed for a second frame will likely stay on.
+void drawPictureLayer(const std::vector<DrawRecord>& picture, bool useCache, bool sameAsLast) {
+    if (useCache && pictureCacheShows(picture)) {
+        glClear(GL_DEPTH_BUFFER_BIT);  // every pixel's colour comes from the cache
+        drawCachedPicture();
+        return;
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawRecords(picture);
+    if (useCache && sameAsLast)
+        cachePicture(picture);
+}
+
+// Draws the frame the walk recorded, reads back the colour under the mouse
+// between the layers (the picture's actions use it), swaps and picks.
+void drawFrame(const FrameRecords& frame, bool useCache, bool pictureSameAsLast) {
+    PartClock::time_point since = PartClock::now();
+    if (timeFrameParts)
+        frameParts = FrameParts{};
+    drawPictureLayer(frame.picture, useCache, pictureSameAsLast);
+    chargePart(frameParts.drawing, since);
+    readColourUnderMouse();
+    chargePart(frameParts.readBack, since);
+    drawRecords(frame.interface);
     if (frameDrawnHook != nullptr)
         frameDrawnHook();
+    chargePart(frameParts.drawing, since);
     display->swapBuffers();
+    chargePart(frameParts.swap, since);
     picker.pick();
+    chargePart(frameParts.pick, since);
     ++framesDrawn;
 }
 
-// Every step in its place, drawn as the walk goes.
-void drawWholeFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    loadSceneMatrix();
-    pictureRoot->draw();
-    drawDeferredSubMeshes();
-    readColourUnderMouse();
-    loadSceneMatrix();
-    interfaceRoot->draw();
-    finishDrawnFrame();
-    lastDrawn.valid = false;
-}
-
-void walkLayer(SceneNode* root, std::vector<DrawRecord>& records) {
-    records.clear();
-    recordingInto = &records;
-    loadSceneMatrix();
-    root->draw();
-    if (root == pictureRoot)
-        drawDeferredSubMeshes();
-    recordingInto = nullptr;
-}
-
-void drawPictureLayer() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawRecorded(frameRecords.picture);
-}
-
-// The walk runs every frame, with every action in its place; the drawing
-// follows it only when the picture, the interface, the pickable nodes or the
-// mouse differ from the last frame drawn, or an event came. The colour under
-// the mouse is read between the layers, as the interface's actions use it.
-void drawChangedFrame() {
-    FrameRecords& now = frameRecords;
-    bool forced = !lastDrawn.valid || eventArrived || mouseX != lastDrawn.mouseX ||
-                  mouseY != lastDrawn.mouseY || !proceduralTextures.generators.empty();
-    walkLayer(pictureRoot, now.picture);
-    bool pictureChanged = forced || !sameDrawing(now.picture, lastDrawn.records.picture);
-    if (pictureChanged) {
-        drawPictureLayer();
-        readColourUnderMouse();
-    }
-    walkLayer(interfaceRoot, now.interface);
-    now.pickables = picker.pickables;
-    bool changed = pictureChanged || !sameDrawing(now.interface, lastDrawn.records.interface) ||
-                   now.pickables != lastDrawn.records.pickables;
-    if (!changed) {
-        picker.pickables.clear();
-        if (!lastDrawn.stillSince)
-            returnFreeMemory();
-        lastDrawn.stillSince = true;
-        return;
-    }
-    if (!pictureChanged)
-        drawPictureLayer();
-    drawRecorded(now.interface);
-    finishDrawnFrame();
+void rememberDrawnFrame(FrameRecords& frame) {
+    std::swap(lastDrawn.records, frame);
     lastDrawn.valid = true;
-    lastDrawn.stillSince = false;
-    lastDrawn.records = now;
     lastDrawn.mouseX = mouseX;
     lastDrawn.mouseY = mouseY;
+    lastDrawn.drawnAt = frameTime;
+    lastDrawn.memoryReturned = false;
+}
+
+// The heap's free pages go back once the screen has been still for a while,
+// not at every pause, which the next frame would fault back in.
+void returnMemoryWhenStill() {
+    if (lastDrawn.memoryReturned || frameTime - lastDrawn.drawnAt < stillBeforeMemoryReturnMs)
+        return;
+    returnFreeMemory();
+    ++memoryReturns;
+    lastDrawn.memoryReturned = true;
+}
+
+// Only frames that differ from the last one drawn are drawn: the picture,
+// the interface, the pickable nodes or the mouse changed, or an event came.
+void drawChangedFrame(FrameRecords& now) {
+    const bool pictureSame = lastDrawn.valid && proceduralTextures.generators.empty() &&
+                             sameDrawing(now.picture, lastDrawn.records.picture);
+    const bool changed = !pictureSame || eventArrived || mouseX != lastDrawn.mouseX ||
+                         mouseY != lastDrawn.mouseY ||
+                         !sameDrawing(now.interface, lastDrawn.records.interface) ||
+                         now.pickables != lastDrawn.records.pickables;
+    if (!changed) {
+        picker.pickables.clear();
+        returnMemoryWhenStill();
+        return;
+    }
+    drawFrame(now, true, pictureSame);
+    rememberDrawnFrame(now);
 }
 
 }  // namespace
@@ -216,6 +233,7 @@ int32_t frameDelayFor(uint32_t startTicks, uint32_t endTicks) {
 void forgetDrawnFrames() {
     lastDrawn = DrawnFrame{};
     frameRecords = FrameRecords{};
+    pictureCache = PictureCache{};  // of a window that is gone or about to go
 }
 
 void startGame() {
@@ -273,13 +291,23 @@ void runLoopIteration() {
 
 void renderFrame() {
     frameTime = getTicks();
-    // Before any drawing, so that every generated texture shows this frame's picture.
+    // Before the walk, so that every generated texture shows this frame's picture.
     if (!proceduralTextures.generators.empty())
         proceduralTextures.updateAll(frameTime);
-    if (skipStillFrames)
-        drawChangedFrame();
-    else
-        drawWholeFrame();
+    PartClock::time_point since = PartClock::now();
+    FrameRecords& now = frameRecords;
+    walkLayer(pictureRoot, now.picture);
+    walkLayer(interfaceRoot, now.interface);
+    now.pickables = picker.pickables;
+    if (timeFrameParts)
+        walkMilliseconds =
+            std::chrono::duration<double, std::milli>(PartClock::now() - since).count();
+    if (skipStillFrames) {
+        drawChangedFrame(now);
+    } else {
+        drawFrame(now, false, false);
+        lastDrawn.valid = false;
+    }
 }
 
 void quitGame() {
@@ -304,6 +332,7 @@ void shutdownGame() {
     delete interfaceRoot;
     pictureRoot = interfaceRoot = dialogHost = nullptr;
     picker.hoveredNode = nullptr;
+    clearPictureCache();
     forgetDrawnFrames();
     if (soundMixer != nullptr)
         soundMixer->close();

@@ -17,6 +17,18 @@ extern bool quitStarted;          // quitGame has run; the trees are being torn 
 extern bool skipStillFrames;      // draw a frame only when it differs from the last one drawn
 extern uint64_t framesDrawn;      // frames cleared, drawn and swapped since start-up
 extern void (*frameDrawnHook)();  // if set, called with each frame drawn, just before the swap
+extern uint32_t stillBeforeMemoryReturnMs;  // still this long, the heap's free pages go back
+extern uint64_t memoryReturns;              // times they went back since start-up
+extern bool timeFrameParts;       // benches: time the parts of each frame drawn
+// Milliseconds of the last frame drawn, part by part, when timeFrameParts is set.
+struct FrameParts {
+    double drawing = 0;   // both layers, from records or the picture cache
+    double readBack = 0;  // the colour under the mouse
+    double swap = 0;
+    double pick = 0;
+};
+extern FrameParts frameParts;    // the last frame drawn, when timed
+extern double walkMilliseconds;  // the last walk of both layers, when timed
 
 // Milliseconds to sleep so that an iteration lasts 16 ms, at most 16; taken
 // modulo 2^32 so that a wrapping tick count does not disturb the pacing.
@@ -32,10 +44,12 @@ void startEngine();
 bool gameRunning();
 // One iteration: input, one frame, the pause that pads it to 16 ms.
 void runLoopIteration();
-// Advances the generated textures, walks both layers (running their
-// actions), and draws them, reads back the colour under the mouse, swaps and
-// picks, unless skipStillFrames is set and nothing on screen or under the
-// mouse would change: then the last frame drawn stays on screen.
+// Advances the generated textures and walks both layers, running their
+// actions and recording what they draw; then draws the records, reads back
+// the colour under the mouse, swaps and picks, unless skipStillFrames is set
+// and nothing on screen or under the mouse would change: then the last frame
+// drawn stays on screen. With skipStillFrames a picture layer that stays the
+// same is drawn from its cached copy.
 void renderFrame();
 // Forgets the frames drawn so far: the next frame is drawn whole.
 void forgetDrawnFrames();

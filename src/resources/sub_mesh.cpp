@@ -9,6 +9,18 @@
 namespace {
 
 constexpr size_t kFloatsPerTriangle = 9 + 9 + 6;
+uint64_t lastSerial = 0;
+
+template <typename T, size_t N>
+bool sameBits(const T (&a)[N], const T (&b)[N]) {
+    return std::memcmp(a, b, sizeof a) == 0;
+}
+
+bool sameMaterial(const Material& a, const Material& b) {
+    return a.alphaTest == b.alphaTest && a.transparent == b.transparent &&
+           sameBits(a.ambient, b.ambient) && sameBits(a.diffuse, b.diffuse) &&
+           sameBits(a.specular, b.specular) && a.shininess == b.shininess;
+}
 
 void readColour(const uint8_t* stored, float out[4]) {
     for (int i = 0; i < 4; ++i)
@@ -16,6 +28,24 @@ void readColour(const uint8_t* stored, float out[4]) {
 }
 
 }  // namespace
+
+// Every field counts. Whoever adds one to DrawnState or Material meets these
+// sizes and compares it here too: a field left out would leave stale frames
+// on screen.
+static_assert(sizeof(Material) == 56, "compare the new field of Material in sameMaterial");
+static_assert(sizeof(DrawnState) == 272, "compare the new field of DrawnState in sameDrawing");
+
+bool sameDrawing(const DrawnState& a, const DrawnState& b) {
+    return a.serial == b.serial && a.triangleCount == b.triangleCount &&
+           a.positions == b.positions && a.normals == b.normals && a.texCoords == b.texCoords &&
+           a.textureId == b.textureId && sameMaterial(a.material, b.material) &&
+           a.tinted == b.tinted && sameBits(a.colour, b.colour) &&
+           sameBits(a.modelView, b.modelView) && a.lit == b.lit;
+}
+
+SubMesh::SubMesh() {
+    drawn.serial = ++lastSerial;
+}
 
 bool isGeneratedTextureName(const char* name) {
     return name[0] != '\0' && name[1] == '#';
@@ -55,12 +85,12 @@ const uint8_t* SubMesh::parse(const uint8_t* cursor, const uint8_t* end,
 
     textureName = reinterpret_cast<const char*>(name);
     takeTexture(archiveName);
-    material = Material::read(materialBytes);
-    triangleCount = triangles;
-    positions = reinterpret_cast<const float*>(arrays);
-    normals = positions + 9 * size_t(triangles);
-    texCoords = normals + 9 * size_t(triangles);
-    return reinterpret_cast<const uint8_t*>(texCoords + 6 * size_t(triangles));
+    drawn.material = Material::read(materialBytes);
+    drawn.triangleCount = triangles;
+    drawn.positions = reinterpret_cast<const float*>(arrays);
+    drawn.normals = drawn.positions + 9 * size_t(triangles);
+    drawn.texCoords = drawn.normals + 9 * size_t(triangles);
+    return reinterpret_cast<const uint8_t*>(drawn.texCoords + 6 * size_t(triangles));
 }
 
 void SubMesh::takeTexture(std::string_view archiveName) {
@@ -69,27 +99,27 @@ void SubMesh::takeTexture(std::string_view archiveName) {
         // A generated texture holds no archive reference, even when the
         // archive has an entry of the same name.
         textureKey = textureName;
-        textureId = proceduralTextures.acquire(textureKey);
+        drawn.textureId = proceduralTextures.acquire(textureKey);
         return;
     }
     textureKey = archiveName;
-    textureId = resourceManager.acquireTexture(archiveName, textureName);
+    drawn.textureId = resourceManager.acquireTexture(archiveName, textureName);
 }
 
 void SubMesh::releaseTexture() {
     if (generated) {
         proceduralTextures.release(textureKey);
     } else {
-        resourceManager.releaseTexture(textureKey, textureId);
+        resourceManager.releaseTexture(textureKey, drawn.textureId);
     }
 }
 
 void SubMesh::setTint(double red, double green, double blue, double alpha) {
-    colour[0] = red;
-    colour[1] = green;
-    colour[2] = blue;
-    colour[3] = alpha;
-    tinted = true;
+    drawn.colour[0] = red;
+    drawn.colour[1] = green;
+    drawn.colour[2] = blue;
+    drawn.colour[3] = alpha;
+    drawn.tinted = true;
 }
 
 int32_t parseModel(EntryData entry, std::string_view archiveName, std::vector<SubMesh*>& out) {

@@ -20,25 +20,38 @@ struct Material {
     static Material read(const uint8_t* stored);
 };
 
-// One textured triangle list of a model. The geometry is not copied: the
-// arrays point into the archive entry, which the owning node keeps open.
-struct SubMesh {
-    double colour[4] = {1, 1, 1, 1};  // tint pushed by the node's colour and alpha
-    bool tinted = false;              // false: drawn in white
-    Material material;
-    // Draw state captured for the deferred pass.
-    bool depthTestOn = false;
-    bool lightingOn = false;
-    bool lightOn[8] = {};
+// Everything a drawing of a sub-mesh reads. A sub-mesh holds its own, the
+// walk of a frame copies it whole into the frame's record of the sub-mesh,
+// and records are compared with sameDrawing, which looks at every field.
+struct DrawnState {
+    // Which sub-mesh: serials are never reused, unlike addresses and GL
+    // names. A sub-mesh's geometry, texture and material stay the same for
+    // its whole life.
+    uint64_t serial = 0;
     int32_t triangleCount = 0;
     const float* positions = nullptr;  // 9 floats a triangle
     const float* normals = nullptr;    // 9 floats a triangle
     const float* texCoords = nullptr;  // 6 floats a triangle
-    std::string textureKey;            // the picture's archive, or a generated texture's spec
-    const char* textureName = nullptr;
     uint32_t textureId = 0;
+    Material material;
+    // How it is drawn now: the node's tint and where and how the walk met it.
+    bool tinted = false;              // false: drawn in white
+    double colour[4] = {1, 1, 1, 1};  // tint and alpha pushed by the node
+    double modelView[16] = {};        // model-view matrix when the walk last met it
+    bool lit = false;                 // the walk's lighting was on where it met it
+};
+
+bool sameDrawing(const DrawnState& a, const DrawnState& b);
+
+// One textured triangle list of a model. The geometry is not copied: the
+// arrays point into the archive entry, which the owning node keeps open.
+struct SubMesh {
+    DrawnState drawn;
+    std::string textureKey;  // the picture's archive, or a generated texture's spec
+    const char* textureName = nullptr;
     bool generated = false;
-    double modelView[16] = {};  // model-view matrix when last drawn
+
+    SubMesh();  // takes the next serial
 
     // Reads one record from [cursor, end) and takes its texture. Returns the
     // position after the record, or nullptr (taking nothing) when the record

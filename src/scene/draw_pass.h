@@ -10,6 +10,11 @@
 
 struct SceneNode;
 
+// A frame is made in two steps. The walk (SceneNode::draw) runs every node's
+// actions and records what it meets: each sub-mesh's drawn state, copied
+// whole; it makes no GL call that draws. The back end then draws the records,
+// for the game, the tools, the tests and the benches alike.
+
 // Finds the frontmost pickable node under the mouse with GL selection mode,
 // at the end of each frame, for the handlers of the next frame.
 struct Picker {
@@ -23,60 +28,44 @@ struct Picker {
     void pick();
 };
 
-// One sub-mesh as a walk of the scene met it, with everything its drawing
-// reads copied at that moment: the frame can then be drawn after the walk
-// exactly as it would have been drawn during it, or compared with the last
-// frame drawn and not drawn at all.
+// One sub-mesh as a walk met it.
 struct DrawRecord {
-    enum Kind { Opaque, Deferred, PickOnly };
+    enum Kind { Opaque, Blended, PickOnly };
     Kind kind = Opaque;
-    const SubMesh* subMesh = nullptr;  // followed only while it lives
-    const float* positions = nullptr;
-    const float* normals = nullptr;
-    const float* texCoords = nullptr;
-    int32_t triangleCount = 0;
-    uint32_t textureId = 0;
-    bool tinted = false;
-    double colour[4] = {};
-    Material material;
-    double modelView[16] = {};
-    bool depthTestOn = false;
-    bool lightingOn = false;
-    bool lightOn[8] = {};
+    DrawnState state;
 };
 
-bool sameDrawing(const DrawRecord& a, const DrawRecord& b);
 bool sameDrawing(const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b);
 
 // What one walk of the two layers met.
 struct FrameRecords {
-    std::vector<DrawRecord> picture;    // the picture layer, its deferred pass last
-    std::vector<DrawRecord> interface;  // the interface layer
+    std::vector<DrawRecord> picture;    // the picture layer, its blended sub-meshes last
+    std::vector<DrawRecord> interface;  // the interface layer, the same way
     std::vector<SceneNode*> pickables;  // compared with, never followed
 };
 
 // Globals of the draw pass.
 extern SceneNode* currentNode;                   // the node whose draw started last
-extern std::vector<SubMesh*> deferredSubMeshes;  // transparent sub-meshes met, in order
+extern std::vector<SubMesh*> deferredSubMeshes;  // blended sub-meshes met in this layer, in order
 extern Picker picker;                            // the pick of the last frame
 extern Rgb colourUnderMouse;                     // the picture layer's colour at the mouse
 extern FrameRecords frameRecords;                // the records of the current walk
-extern std::vector<DrawRecord>* recordingInto;   // set: sub-meshes are recorded here, not drawn
+extern std::vector<DrawRecord>* recordingInto;   // the layer being walked records here
+extern bool walkLit;                             // lighting is on where the walk is now
 
-// Draws a sub-mesh now, or queues it for the deferred pass when transparent.
-void drawSubMesh(SubMesh& subMesh);
-// Records the current model-view matrix only, so that the sub-mesh can be picked.
-void recordModelView(SubMesh& subMesh);
-// The same for a sub-mesh that is picked but not drawn.
-void recordForPicking(SubMesh& subMesh);
-// Draws and empties the queued transparent sub-meshes, blended, without depth
-// writes; while recording, records them instead.
-void drawDeferredSubMeshes();
-// Draws recorded sub-meshes in their order, each in its recorded state.
-void drawRecorded(const std::vector<DrawRecord>& records);
-// Drops a sub-mesh that is about to be deleted from the deferred queue and
-// from the records being made.
+// The walk of one layer: runs its actions and records what it draws, its
+// blended sub-meshes after the rest, in the order met.
+void walkLayer(SceneNode* root, std::vector<DrawRecord>& records);
+// Records a sub-mesh the walk meets where it stands: drawn, or (drawn false)
+// only picked.
+void recordSubMesh(SubMesh& subMesh, bool drawn);
+// Drops a sub-mesh that is about to be deleted from the walk's queue of
+// blended sub-meshes and from the records being made.
 void forgetSubMesh(const SubMesh* subMesh);
+
+// The back end: draws records in their order, each in its recorded state,
+// blended ones without depth writes.
+void drawRecords(const std::vector<DrawRecord>& records);
 // Reads the colour under the mouse from the back buffer into colourUnderMouse.
 void readColourUnderMouse();
 

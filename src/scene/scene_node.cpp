@@ -61,13 +61,8 @@ void SceneNode::callDrawCallbacks(int phase) {
 }
 
 void SceneNode::drawOwnSubMeshes() {
-    for (SubMesh* subMesh : subMeshes) {
-        if (drawMeshes) {
-            drawSubMesh(*subMesh);
-        } else {
-            recordForPicking(*subMesh);
-        }
-    }
+    for (SubMesh* subMesh : subMeshes)
+        recordSubMesh(*subMesh, drawMeshes);
 }
 
 void SceneNode::deleteReleasedChildren() {

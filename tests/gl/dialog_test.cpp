@@ -13,6 +13,7 @@
 #include "game/progress_book.h"
 #include "platform/web_browser.h"
 #include "scene/draw_pass.h"
+#include "scene/picture_cache.h"
 #include "scene/scene_node.h"
 #include "support/fixtures.h"
 #include "ui/dialog_flags.h"
@@ -750,6 +751,8 @@ protected:
     struct Run {
         std::vector<std::vector<uint8_t>> shots;  // what the window showed at each checkpoint
         std::vector<uint64_t> drawnWhileStill;    // frames drawn in each still period
+        std::vector<int> changesWhileStill;       // samples of a still period unlike its start
+        uint64_t picturesPutBack = 0;             // frames whose picture came from the cache
     };
 
     void SetUp() override {
@@ -796,8 +799,14 @@ protected:
     void stillPeriod(Run& run) {
         settle(3200);
         uint64_t before = framesDrawn;
-        runFrames(kStillFrames);
+        const std::vector<uint8_t> start = shownFrame();
+        int changes = 0;
+        for (uint64_t frame = 0; frame < kStillFrames; frame += 10) {
+            runFrames(10);
+            changes += shownFrame() != start ? 1 : 0;
+        }
         run.drawnWhileStill.push_back(framesDrawn - before);
+        run.changesWhileStill.push_back(changes);
     }
 
     void checkpointThenStill(Run& run) {
@@ -807,6 +816,7 @@ protected:
 
     Run playSession() {
         Run run;
+        const uint64_t putBack = pictureCache.timesPutBack;
         std::srand(7);             // the bubbles' places and the celebration's order
         checkpointThenStill(run);  // the help screen of a first start
 
@@ -855,6 +865,7 @@ protected:
         checkpoint(run);  // back in the menu
         pressKey(SDLK_ESCAPE);
         checkpointThenStill(run);  // back on the game screen
+        run.picturesPutBack = pictureCache.timesPutBack - putBack;
         return run;
     }
 };
@@ -881,8 +892,12 @@ TEST_F(StillFrames, SkippingFramesShowsTheSameScreensAndDrawsNothingWhileStill) 
     EXPECT_TRUE(skipping.shots[0] != skipping.shots[1]) << "the help screen, then the game screen";
     for (size_t i = 0; i < skipping.shots.size(); ++i)
         EXPECT_TRUE(continuous.shots[i] == skipping.shots[i]) << "checkpoint " << i;
+    EXPECT_GT(skipping.picturesPutBack, 0u) << "the cached picture was never put back";
+    EXPECT_EQ(continuous.picturesPutBack, 0u) << "drawing every frame draws it whole";
     for (size_t i = 0; i < skipping.drawnWhileStill.size(); ++i) {
+        // Drawing every frame shows that nothing moved, so that drawing none is right.
         EXPECT_EQ(continuous.drawnWhileStill[i], kStillFrames) << "still period " << i;
+        EXPECT_EQ(continuous.changesWhileStill[i], 0) << "still period " << i;
         EXPECT_EQ(skipping.drawnWhileStill[i], 0u) << "still period " << i;
     }
 }

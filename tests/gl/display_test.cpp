@@ -30,17 +30,28 @@ TEST_F(DisplayTest, WindowHasTheDesktopSizeAndTheGameCaption) {
     EXPECT_STREQ(icon, "nimbletint");
 }
 
-// The tests draw on a CPU renderer: its window must hold no multisample
-// buffers at all, not merely have multisampling switched off.
+// A CPU renderer's window must hold no multisample buffers at all, not
+// merely have multisampling switched off.
 TEST_F(DisplayTest, ACpuRendererGetsAWindowWithoutSampleBuffers) {
-    ASSERT_TRUE(isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))))
-        << glGetString(GL_RENDERER);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!isSoftwareRenderer(renderer))
+        GTEST_SKIP() << "the renderer \"" << (renderer != nullptr ? renderer : "")
+                     << "\" draws on a GPU, where the window keeps its sample buffers";
     EXPECT_FALSE(display->multisampled);
     GLint sampleBuffers = -1, samples = -1;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     glGetIntegerv(GL_SAMPLES, &samples);
     EXPECT_EQ(sampleBuffers, 0);
     EXPECT_EQ(samples, 0);
+}
+
+TEST(TexturesOfAnySize, AreToldByTheVersionOrTheExtension) {
+    EXPECT_FALSE(hasNonPowerOfTwoTextures("1.1.0", "GL_EXT_bgra GL_ARB_multitexture"));
+    EXPECT_FALSE(hasNonPowerOfTwoTextures("1.4 Mesa", nullptr));
+    EXPECT_TRUE(hasNonPowerOfTwoTextures("1.5", "GL_ARB_texture_non_power_of_two"));
+    EXPECT_TRUE(hasNonPowerOfTwoTextures("2.1 Mesa 22.3.6", ""));
+    EXPECT_TRUE(hasNonPowerOfTwoTextures("4.5 (Compatibility Profile) Mesa 22.3.6", nullptr));
+    EXPECT_FALSE(hasNonPowerOfTwoTextures(nullptr, nullptr));
 }
 
 TEST(SoftwareRenderer, IsToldByTheRendererString) {

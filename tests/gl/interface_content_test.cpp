@@ -122,7 +122,7 @@ protected:
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetIntegerv(GL_VIEWPORT, viewport);
         GLdouble wx = 0, wy = 0, wz = 0;
-        gluProject(x, y, z, mesh.modelView, projection, viewport, &wx, &wy, &wz);
+        gluProject(x, y, z, mesh.drawn.modelView, projection, viewport, &wx, &wy, &wz);
         px = int(std::floor(wx));
         py = display->height - 1 - int(std::floor(wy));
     }
@@ -134,8 +134,8 @@ TEST_F(InterfaceContent, EveryModelTheGameNamesParsesIntoTexturedTriangles) {
         std::vector<SubMesh*> meshes = parse(name);
         EXPECT_FALSE(meshes.empty());
         for (const SubMesh* mesh : meshes) {
-            EXPECT_GT(mesh->triangleCount, 0);
-            EXPECT_NE(mesh->textureId, 0u) << "texture " << mesh->textureName;
+            EXPECT_GT(mesh->drawn.triangleCount, 0);
+            EXPECT_NE(mesh->drawn.textureId, 0u) << "texture " << mesh->textureName;
         }
         giveBack(meshes);
     }

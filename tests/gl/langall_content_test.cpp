@@ -76,8 +76,8 @@ protected:
         std::vector<SubMesh*> meshes = parse(name);
         Extent extent;
         for (const SubMesh* mesh : meshes) {
-            for (int32_t i = 0; i < mesh->triangleCount * 3; ++i) {
-                const float* p = mesh->positions + i * 3;
+            for (int32_t i = 0; i < mesh->drawn.triangleCount * 3; ++i) {
+                const float* p = mesh->drawn.positions + i * 3;
                 extent.minX = std::min(extent.minX, p[0]);
                 extent.maxX = std::max(extent.maxX, p[0]);
                 extent.minY = std::min(extent.minY, p[1]);
@@ -122,23 +122,23 @@ TEST_F(LangallContent, EveryModelIsTransparentFlatPicturesInExactLight) {
         std::vector<SubMesh*> meshes = parse(name);
         EXPECT_FALSE(meshes.empty());
         for (const SubMesh* mesh : meshes) {
-            EXPECT_GT(mesh->triangleCount, 0);
-            EXPECT_NE(mesh->textureId, 0u) << "texture " << mesh->textureName;
+            EXPECT_GT(mesh->drawn.triangleCount, 0);
+            EXPECT_NE(mesh->drawn.textureId, 0u) << "texture " << mesh->textureName;
             // Its opacity is animated: only transparent materials show that.
-            EXPECT_TRUE(mesh->material.transparent);
-            EXPECT_FALSE(mesh->material.alphaTest);
+            EXPECT_TRUE(mesh->drawn.material.transparent);
+            EXPECT_FALSE(mesh->drawn.material.alphaTest);
             for (int channel = 0; channel < 3; ++channel) {
-                EXPECT_EQ(mesh->material.specular[channel], 0.0f);
-                EXPECT_EQ(mesh->material.ambient[channel], 1.0f);
-                EXPECT_EQ(mesh->material.diffuse[channel], 1.0f);
+                EXPECT_EQ(mesh->drawn.material.specular[channel], 0.0f);
+                EXPECT_EQ(mesh->drawn.material.ambient[channel], 1.0f);
+                EXPECT_EQ(mesh->drawn.material.diffuse[channel], 1.0f);
             }
-            for (int32_t i = 0; i < mesh->triangleCount * 3; ++i) {
-                const float* n = mesh->normals + i * 3;
+            for (int32_t i = 0; i < mesh->drawn.triangleCount * 3; ++i) {
+                const float* n = mesh->drawn.normals + i * 3;
                 EXPECT_NEAR(n[0], 0.0f, 1e-5f);
                 EXPECT_NEAR(n[1], -kExactCosine, 1e-5f) << "vertex " << i;
                 EXPECT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0f, 1e-5f);
                 // Flat in the x-z plane: every vertex at the first one's depth.
-                EXPECT_EQ(mesh->positions[i * 3 + 1], mesh->positions[1]);
+                EXPECT_EQ(mesh->drawn.positions[i * 3 + 1], mesh->drawn.positions[1]);
             }
         }
         giveBack(meshes);

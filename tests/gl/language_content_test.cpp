@@ -107,16 +107,16 @@ TEST_P(LanguageContent, EveryModelIsATransparentPictureQuadInItsPlace) {
         parseModel(entry, archive(), meshes);
         ASSERT_EQ(meshes.size(), 1u);
         const SubMesh& mesh = *meshes[0];
-        EXPECT_EQ(mesh.triangleCount, 2);
-        EXPECT_NE(mesh.textureId, 0u) << "texture " << mesh.textureName;
-        EXPECT_TRUE(mesh.material.transparent);
-        EXPECT_FALSE(mesh.material.alphaTest);
-        EXPECT_EQ(mesh.material.specular[0] + mesh.material.specular[1] + mesh.material.specular[2],
+        EXPECT_EQ(mesh.drawn.triangleCount, 2);
+        EXPECT_NE(mesh.drawn.textureId, 0u) << "texture " << mesh.textureName;
+        EXPECT_TRUE(mesh.drawn.material.transparent);
+        EXPECT_FALSE(mesh.drawn.material.alphaTest);
+        EXPECT_EQ(mesh.drawn.material.specular[0] + mesh.drawn.material.specular[1] + mesh.drawn.material.specular[2],
                   0.0f);
         float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-        for (int i = 0; i < mesh.triangleCount * 3; ++i) {
-            const float* p = mesh.positions + i * 3;
-            const float* n = mesh.normals + i * 3;
+        for (int i = 0; i < mesh.drawn.triangleCount * 3; ++i) {
+            const float* p = mesh.drawn.positions + i * 3;
+            const float* n = mesh.drawn.normals + i * 3;
             left = std::min(left, p[0]);
             right = std::max(right, p[0]);
             bottom = std::min(bottom, p[2]);

@@ -23,13 +23,10 @@ namespace {
 
 using PageRender = EngineTest;
 
-// The frame as it stands when the interface layer starts: the picture layer
-// and its deferred transparent pass are drawn, the buffers not yet swapped.
+// The last frame drawn, as it goes to the window.
 std::vector<uint8_t> capturedFrame;
 
-void captureFrame(int phase, int) {
-    if (phase != 1)
-        return;
+void captureFrame() {
     capturedFrame.assign(size_t(display->width) * display->height * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, display->width, display->height, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -83,15 +80,11 @@ TEST_F(PageRender, FilledRegionsShowTheirPaintsUnderOutlinesAndNumbers) {
     if (archive.empty())
         GTEST_SKIP() << "no page archives in " << NIMBLETINT_DATA_DIR;
     buildFilledPage(archive, *record, hard);
-    // Draw callbacks run on nodes with a model: an empty one will do.
-    writeFile("empty.pak", writePak({{"nothing", writeModel({})}}));
-    auto* camera = new SceneNode;
-    camera->addModel("empty.pak", "nothing");
-    camera->addDrawCallback(captureFrame, 0);
-    interfaceRoot->addChild(camera);
     mouseX = 0;
     mouseY = 0;
+    frameDrawnHook = captureFrame;
     runFrames(3);
+    frameDrawnHook = nullptr;
 
     int width = display->width, height = display->height;
     std::vector<uint8_t> pixels = capturedFrame;

@@ -141,19 +141,19 @@ TEST_F(GeneratedTextures, SubMeshesTakeSpecsFromTheCacheAndPicturesFromTheArchiv
     for (SubMesh* generated : {meshes[0], meshes[1]}) {
         EXPECT_TRUE(generated->generated);
         EXPECT_EQ(generated->textureKey, spec);
-        EXPECT_EQ(sizeOf(generated->textureId).width, 16);
+        EXPECT_EQ(sizeOf(generated->drawn.textureId).width, 16);
     }
-    EXPECT_EQ(meshes[0]->textureId, meshes[1]->textureId);
+    EXPECT_EQ(meshes[0]->drawn.textureId, meshes[1]->drawn.textureId);
     EXPECT_EQ(proceduralTextures.useCount(spec), 2);
 
     EXPECT_FALSE(meshes[2]->generated) << "'#' first is an ordinary picture name";
     EXPECT_EQ(meshes[2]->textureKey, "m.pak");
-    EXPECT_EQ(sizeOf(meshes[2]->textureId).width, 8);
+    EXPECT_EQ(sizeOf(meshes[2]->drawn.textureId).width, 8);
 
     EXPECT_TRUE(meshes[3]->generated) << "a refused spec is not looked up in the archive";
-    EXPECT_EQ(meshes[3]->textureId, 0u);
+    EXPECT_EQ(meshes[3]->drawn.textureId, 0u);
 
-    uint32_t shared = meshes[0]->textureId;
+    uint32_t shared = meshes[0]->drawn.textureId;
     for (SubMesh* mesh : meshes) {
         mesh->releaseTexture();
         EXPECT_EQ(bool(glIsTexture(shared)), mesh == meshes[0])

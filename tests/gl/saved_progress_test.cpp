@@ -123,7 +123,9 @@ TEST_F(SavingWhilePlaying, AFailedSaveShowsOneNoticeForAWhile) {
     progressBook->languageIndex = 3;
     std::filesystem::create_directory(savingPathFor(settingsFile()));  // no save can be written
     progressBook->fillElement(4, kWhite, 1);
-    runFrames(100);
+    runFrames(100);  // the save is handed over
+    progressSaver.waitUntilWritten();
+    runFrames(20);  // the next check sees it failed
     ASSERT_EQ(noticesShown(), 1);
     const SceneNode* notice = pictureRoot->children.back();
     EXPECT_EQ(notice->modelPaks, std::vector<std::string>{"langru.pak"});

@@ -53,14 +53,11 @@ protected:
     // renderFrame without the swap, so that the back buffer can be read.
     static Rgb drawAndReadCentre() {
         frameTime = getTicks();
+        walkLayer(pictureRoot, frameRecords.picture);
+        walkLayer(interfaceRoot, frameRecords.interface);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        glTranslatef(0, 0, -100);
-        pictureRoot->draw();
-        drawDeferredSubMeshes();
-        glLoadIdentity();
-        glTranslatef(0, 0, -100);
-        interfaceRoot->draw();
+        drawRecords(frameRecords.picture);
+        drawRecords(frameRecords.interface);
         GLfloat pixel[3];
         glReadPixels(display->width / 2, display->height / 2, 1, 1, GL_RGB, GL_FLOAT, pixel);
         return {pixel[0], pixel[1], pixel[2]};
@@ -324,8 +321,8 @@ TEST_F(Scene, NodeTransformsReachTheModelViewMatrixAsIssued) {
         SceneNode* child = node("far", parent);
         c.set(*parent);
         runFrames(1);
-        expectMatrix(parent->subMeshes.front()->modelView, base * c.own, "own");
-        expectMatrix(child->subMeshes.front()->modelView, base * c.child, "child");
+        expectMatrix(parent->subMeshes.front()->drawn.modelView, base * c.own, "own");
+        expectMatrix(child->subMeshes.front()->drawn.modelView, base * c.child, "child");
         parent->requestRelease();
         runFrames(3);
     }

@@ -7,6 +7,7 @@
 namespace {
 
 std::atomic<size_t> largestSeen{0};
+std::atomic<size_t> allocations{0};
 
 }  // namespace
 
@@ -18,7 +19,12 @@ size_t largestAllocation() {
     return largestSeen;
 }
 
+size_t allocationCount() {
+    return allocations;
+}
+
 void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
     size_t seen = largestSeen.load(std::memory_order_relaxed);
     while (size > seen && !largestSeen.compare_exchange_weak(seen, size)) {
     }

@@ -335,11 +335,11 @@ std::pair<int, int> PlayTest::screenPointOf(const SceneNode& node) {
     double sumX = 0, sumY = 0;
     int count = 0;
     for (const SubMesh* mesh : node.subMeshes) {
-        for (int v = 0; v < 3 * mesh->triangleCount; ++v) {
+        for (int v = 0; v < 3 * mesh->drawn.triangleCount; ++v) {
             float p[3];
-            std::memcpy(p, reinterpret_cast<const char*>(mesh->positions) + 12 * v, 12);
+            std::memcpy(p, reinterpret_cast<const char*>(mesh->drawn.positions) + 12 * v, 12);
             GLdouble x, y, z;
-            gluProject(p[0], p[1], p[2], mesh->modelView, projection, viewport, &x, &y, &z);
+            gluProject(p[0], p[1], p[2], mesh->drawn.modelView, projection, viewport, &x, &y, &z);
             sumX += x;
             sumY += y;
             ++count;

@@ -66,23 +66,23 @@ TEST_F(ModelEntries, ParsesEveryFieldInPlace) {
         const MeshSpec& spec = specs[m];
         EXPECT_STREQ(mesh.textureName, spec.textureName.c_str());
         EXPECT_EQ(mesh.textureKey, "m.pak");
-        EXPECT_EQ(mesh.textureId, 0u);
-        EXPECT_FALSE(mesh.tinted);
-        ASSERT_EQ(mesh.triangleCount, 2);
-        const auto* first = reinterpret_cast<const uint8_t*>(mesh.positions);
+        EXPECT_EQ(mesh.drawn.textureId, 0u);
+        EXPECT_FALSE(mesh.drawn.tinted);
+        ASSERT_EQ(mesh.drawn.triangleCount, 2);
+        const auto* first = reinterpret_cast<const uint8_t*>(mesh.drawn.positions);
         EXPECT_TRUE(first > entry.data && first < entry.data + entry.size) << "used in place";
         for (size_t i = 0; i < 18; ++i) {
-            EXPECT_EQ(floatAt(mesh.positions, i), spec.positions[i]);
-            EXPECT_EQ(floatAt(mesh.normals, i), spec.normals[i]);
+            EXPECT_EQ(floatAt(mesh.drawn.positions, i), spec.positions[i]);
+            EXPECT_EQ(floatAt(mesh.drawn.normals, i), spec.normals[i]);
         }
         for (size_t i = 0; i < 12; ++i)
-            EXPECT_EQ(floatAt(mesh.texCoords, i), spec.texCoords[i]);
+            EXPECT_EQ(floatAt(mesh.drawn.texCoords, i), spec.texCoords[i]);
     }
-    EXPECT_TRUE(meshes[0]->material.transparent);
-    EXPECT_FALSE(meshes[0]->material.alphaTest);
-    EXPECT_EQ(meshes[0]->material.specular[0], 0.5f);
-    EXPECT_EQ(meshes[0]->material.shininess, 12);
-    EXPECT_TRUE(meshes[1]->material.alphaTest);
+    EXPECT_TRUE(meshes[0]->drawn.material.transparent);
+    EXPECT_FALSE(meshes[0]->drawn.material.alphaTest);
+    EXPECT_EQ(meshes[0]->drawn.material.specular[0], 0.5f);
+    EXPECT_EQ(meshes[0]->drawn.material.shininess, 12);
+    EXPECT_TRUE(meshes[1]->drawn.material.alphaTest);
 
     freeAll(meshes);
     EXPECT_EQ(resourceManager.useCount("m.pak"), 1);
@@ -149,7 +149,7 @@ TEST_F(ModelEntries, NodeHoldsOneReferencePerModelAndGivesAllBack) {
         EXPECT_EQ(node.subMeshes.size(), 4u);
         EXPECT_EQ(node.modelPaks.size(), 3u);
         EXPECT_EQ(resourceManager.useCount("m.pak"), 3 + 4);
-        EXPECT_FALSE(node.subMeshes[0]->tinted) << "new sub-meshes draw untinted";
+        EXPECT_FALSE(node.subMeshes[0]->drawn.tinted) << "new sub-meshes draw untinted";
 
         node.releaseModels();
         EXPECT_FALSE(node.hasModel);

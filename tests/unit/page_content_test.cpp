@@ -51,15 +51,15 @@ float floatAt(const float* array, size_t index) {
 // Triangles of a mesh in picture units; overlay meshes are stored in the page
 // container's frame and come back to the picture group's, normals included.
 std::vector<Triangle> trianglesOf(const SubMesh& mesh, bool inContainer = false) {
-    std::vector<Triangle> triangles(size_t(mesh.triangleCount));
+    std::vector<Triangle> triangles(size_t(mesh.drawn.triangleCount));
     for (size_t t = 0; t < triangles.size(); ++t) {
         for (size_t k = 0; k < 3; ++k) {
             size_t vertex = 3 * t + k;
             double stored[3], normal[3], position[3], turned[3], origin[3] = {0, 0, 0},
                                                                  turnedOrigin[3];
             for (size_t c = 0; c < 3; ++c) {
-                stored[c] = floatAt(mesh.positions, 3 * vertex + c);
-                normal[c] = floatAt(mesh.normals, 3 * vertex + c);
+                stored[c] = floatAt(mesh.drawn.positions, 3 * vertex + c);
+                normal[c] = floatAt(mesh.drawn.normals, 3 * vertex + c);
             }
             if (inContainer) {
                 // Back to the picture, undoing the pull towards the line of
@@ -81,8 +81,8 @@ std::vector<Triangle> trianglesOf(const SubMesh& mesh, bool inContainer = false)
             triangles[t].x[k] = position[0] * 20.0;
             triangles[t].y[k] = (kBoxHeight - position[1]) * 20.0;
             triangles[t].z[k] = position[2];
-            triangles[t].u[k] = floatAt(mesh.texCoords, 2 * vertex);
-            triangles[t].v[k] = floatAt(mesh.texCoords, 2 * vertex + 1);
+            triangles[t].u[k] = floatAt(mesh.drawn.texCoords, 2 * vertex);
+            triangles[t].v[k] = floatAt(mesh.drawn.texCoords, 2 * vertex + 1);
             for (size_t c = 0; c < 3; ++c)
                 triangles[t].normal[3 * k + c] = normal[c];
         }
@@ -259,7 +259,7 @@ void PageArchives::checkTextures(PakArchive& archive, const SubMesh& mesh) {
     if (surface != nullptr)
         SDL_FreeSurface(surface);
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(mesh.material.specular[c], 0.0f) << "texels show exactly";
+        EXPECT_EQ(mesh.drawn.material.specular[c], 0.0f) << "texels show exactly";
 }
 
 void PageArchives::checkPage(const PictureRecord& record, bool hard, const std::string& path) {
@@ -295,8 +295,8 @@ void PageArchives::checkPage(const PictureRecord& record, bool hard, const std::
         ASSERT_TRUE(parse(*archive, region.key, model)) << "missing " << region.key;
         ASSERT_EQ(model.meshes.size(), 1u) << region.key;
         const SubMesh& mesh = *model.meshes[0];
-        EXPECT_GT(mesh.triangleCount, 0) << region.key;
-        EXPECT_FALSE(mesh.material.transparent) << region.key;
+        EXPECT_GT(mesh.drawn.triangleCount, 0) << region.key;
+        EXPECT_FALSE(mesh.drawn.material.transparent) << region.key;
         checkTextures(*archive, mesh);
         for (const Triangle& t : trianglesOf(mesh)) {
             for (int k = 0; k < 3; ++k) {
@@ -411,8 +411,8 @@ void PageArchives::checkPage(const PictureRecord& record, bool hard, const std::
     ParsedModel outlines;
     ASSERT_TRUE(parse(*archive, "list_kontur", outlines));
     ASSERT_EQ(outlines.meshes.size(), 1u);
-    EXPECT_TRUE(outlines.meshes[0]->material.transparent);
-    EXPECT_GT(outlines.meshes[0]->triangleCount, 0);
+    EXPECT_TRUE(outlines.meshes[0]->drawn.material.transparent);
+    EXPECT_GT(outlines.meshes[0]->drawn.triangleCount, 0);
     checkTextures(*archive, *outlines.meshes[0]);
     double margin = kOutlineHalfWidth + 0.01;
     for (const Triangle& t : trianglesOf(*outlines.meshes[0], true)) {
@@ -434,7 +434,7 @@ void PageArchives::checkNumbers(PakArchive& archive, const PictureRecord& record
     ASSERT_TRUE(parse(archive, "list_nums", numbers));
     ASSERT_EQ(numbers.meshes.size(), 1u);
     const SubMesh& mesh = *numbers.meshes[0];
-    EXPECT_TRUE(mesh.material.transparent) << "anti-aliased glyphs are blended";
+    EXPECT_TRUE(mesh.drawn.material.transparent) << "anti-aliased glyphs are blended";
     checkTextures(archive, mesh);
     std::vector<Triangle> triangles = trianglesOf(mesh, true);
     std::vector<int> numbersIn(regions.size(), 0);

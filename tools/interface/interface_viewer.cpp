@@ -361,12 +361,19 @@ void buildHelpScene() {
     widget(panel, kDialogs, "help_tile2", {});
 }
 
+std::vector<uint8_t> bottomUp;
+
+// Each frame drawn, as it goes to the window.
+void captureFrame() {
+    bottomUp.assign(size_t(display->width) * size_t(display->height) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, display->width, display->height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+}
+
 bool savePicture(const std::string& path) {
     const int width = display->width, height = display->height;
-    std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (bottomUp.size() != size_t(width) * size_t(height) * 4)
+        return false;
     std::vector<uint8_t> topDown(bottomUp.size());
     const size_t rowBytes = size_t(width) * 4;
     for (int row = 0; row < height; ++row) {
@@ -430,9 +437,9 @@ int main(int argc, char** argv) {
         shutdownGame();
         return 2;
     }
-    // Two frames: transparent parts of the interface layer show one frame late.
+    frameDrawnHook = captureFrame;
     renderFrame();
-    renderFrame();
+    frameDrawnHook = nullptr;
     bool saved = savePicture(output);
     shutdownGame();
     if (!saved) {

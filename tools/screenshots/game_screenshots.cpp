@@ -36,15 +36,11 @@ void runFrames(int count) {
         runLoopIteration();
 }
 
-bool captureWanted = false;
 std::vector<uint8_t> pixels;
 
-// After the interface layer's last child, before the buffers are swapped, the
-// back buffer holds the whole frame.
-void captureFrame(int phase, int) {
-    if (phase != 4 || !captureWanted)
-        return;
-    captureWanted = false;
+// Each frame drawn, as it goes to the window: a still screen goes on showing
+// the last one.
+void captureFrame() {
     pixels.assign(size_t(display->width) * size_t(display->height) * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, display->width, display->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -52,7 +48,6 @@ void captureFrame(int phase, int) {
 
 void saveShot(const std::string& name) {
     int width = display->width, height = display->height;
-    captureWanted = true;
     runFrames(1);
     std::vector<uint8_t> flipped(pixels.size());
     size_t row = size_t(width) * 4;
@@ -152,7 +147,7 @@ int main(int argc, char** argv) {
 
     ManualClock::install(1000);
     startGame();
-    interfaceRoot->addDrawCallback(captureFrame, 0);
+    frameDrawnHook = captureFrame;
     progressBook->showHelpAtStart = false;
     pointAt(0.62, 0.55);
     runFrames(2);

@@ -1,0 +1,143 @@
+// The one path a frame takes: the walk records, the back end draws, and a
+// still screen draws nothing. A picture that stays is put back from its
+// cache, exactly as drawn, each way a renderer may keep it; an expose draws
+// one frame; a generated texture keeps frames coming; and a frame, still or
+// with the mouse moving, allocates nothing.
+
+#include "app/display.h"
+#include "app/game_loop.h"
+#include "app/input.h"
+#include "app/ticks.h"
+#include "resources/procedural_texture.h"
+#include "scene/draw_pass.h"
+#include "scene/picture_cache.h"
+#include "scene/scene_node.h"
+#include "support/allocation_probe.h"
+#include "support/fixtures.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> lastFrame;
+
+// Each frame drawn, as it goes to the window.
+void captureFrame() {
+    lastFrame.resize(size_t(display->width) * size_t(display->height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, display->width, display->height, GL_RGB, GL_UNSIGNED_BYTE, lastFrame.data());
+}
+
+class FramePath : public PlayTest {
+protected:
+    void SetUp() override {
+        skipHelpAtStart();
+        PlayTest::SetUp();
+        runFrames(200);  // built, grown in and eased
+        moveMouseTo(display->width / 2, display->height / 2);
+        runFrames(5);
+    }
+    void TearDown() override {
+        frameDrawnHook = nullptr;
+        skipStillFrames = true;
+        PlayTest::TearDown();
+    }
+    // Frames drawn while the loop runs `count` iterations.
+    uint64_t framesDrawnIn(int count) {
+        const uint64_t before = framesDrawn;
+        runFrames(count);
+        return framesDrawn - before;
+    }
+    static void pushEvent(Uint8 type) {
+        SDL_Event event = {};
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
+};
+
+TEST_F(FramePath, AStillScreenDrawsNothingAndAnExposeDrawsOneFrame) {
+    EXPECT_EQ(framesDrawnIn(30), 0u);
+    pushEvent(SDL_VIDEOEXPOSE);
+    EXPECT_EQ(framesDrawnIn(30), 1u);
+    pushEvent(SDL_ACTIVEEVENT);
+    EXPECT_EQ(framesDrawnIn(30), 1u);
+}
+
+// Whatever way the renderer keeps the picture, a frame put back from the
+// cache shows exactly what the frame drawn from the records showed.
+TEST_F(FramePath, ThePictureComesBackFromItsCacheExactlyAsDrawn) {
+    const PictureCopy chosen = pictureCopyWay;
+    frameDrawnHook = captureFrame;
+    skipStillFrames = false;
+    runFrames(1);
+    const std::vector<uint8_t> drawnWhole = lastFrame;
+    skipStillFrames = true;
+    struct Way {
+        const char* name;
+        PictureCopy copy;
+        bool powerOfTwo;
+    };
+    for (const Way& way :
+         {Way{"a blit", PictureCopy::blit, false}, Way{"a texture", PictureCopy::texture, false},
+          Way{"a power-of-two texture", PictureCopy::texture, true}}) {
+        if (way.copy == PictureCopy::blit && chosen != PictureCopy::blit)
+            continue;  // this renderer cannot blit
+        SCOPED_TRACE(way.name);
+        clearPictureCache();
+        pictureCopyWay = way.copy;
+        pictureTextureNeedsPowerOfTwo = way.powerOfTwo;
+        uint64_t putBack = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            putBack = pictureCache.timesPutBack;
+            pushEvent(SDL_VIDEOEXPOSE);  // drawn, though nothing changed
+            runFrames(1);
+        }
+        EXPECT_EQ(pictureCache.timesPutBack, putBack + 1) << "the last frame came from the cache";
+        EXPECT_TRUE(lastFrame == drawnWhole);
+    }
+    clearPictureCache();
+    pictureCopyWay = chosen;
+    pictureTextureNeedsPowerOfTwo = false;
+}
+
+TEST_F(FramePath, StillAndMovingFramesAllocateNothing) {
+    runFrames(40);  // every list has grown to its size
+    for (int frame = 0; frame < 40; ++frame)
+        moveMouseTo(display->width / 2 + frame % 7, display->height / 2);
+    const size_t before = allocationCount();
+    runFrames(30);
+    EXPECT_EQ(allocationCount(), before) << "still frames";
+    const uint64_t drawnBefore = framesDrawn;
+    for (int frame = 0; frame < 30; ++frame)
+        moveMouseTo(display->width / 2 + frame % 7, display->height / 2);
+    EXPECT_EQ(framesDrawn - drawnBefore, 30u);
+    EXPECT_EQ(allocationCount(), before) << "frames where the mouse moved";
+}
+
+using GeneratedTexture = EngineTest;
+
+// A generated texture changes every frame without its records changing.
+TEST_F(GeneratedTexture, KeepsFramesComing) {
+    MeshSpec plasma = rectangleMesh(-5, -5, 5, 5, 0, "p#Plasma32x16,10,20,30");
+    writeFile("plasma.pak", writePak({{"plasma", writeModel({plasma})}}));
+    auto* node = new SceneNode;
+    node->addModel("plasma.pak", "plasma");
+    pictureRoot->addChild(node);
+    runFrames(3);
+    const uint64_t before = framesDrawn;
+    runFrames(20);
+    EXPECT_EQ(framesDrawn - before, 20u);
+    node->requestRelease();
+    runFrames(3);
+    EXPECT_TRUE(proceduralTextures.generators.empty());
+    const uint64_t still = framesDrawn;
+    runFrames(20);
+    EXPECT_EQ(framesDrawn - still, 0u) << "still once the generated texture is gone";
+}
+
+}  // namespace
