@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* end = entry.data + entry.size;
     for (SubMesh* mesh : meshes) {
         // What the draw pass hands to GL must lie inside the entry.
-        auto triangles = size_t(mesh->triangleCount);
+        auto triangles = size_t(mesh->drawn.triangleCount);
         touchBytes(mesh->textureName, std::strlen(mesh->textureName) + 1);
-        touchBytes(mesh->positions, 36 * triangles);
-        touchBytes(mesh->normals, 36 * triangles);
-        touchBytes(mesh->texCoords, 24 * triangles);
-        if (reinterpret_cast<const uint8_t*>(mesh->texCoords) + 24 * triangles > end)
+        touchBytes(mesh->drawn.positions, 36 * triangles);
+        touchBytes(mesh->drawn.normals, 36 * triangles);
+        touchBytes(mesh->drawn.texCoords, 24 * triangles);
+        if (reinterpret_cast<const uint8_t*>(mesh->drawn.texCoords) + 24 * triangles > end)
             std::abort();
     }
     for (SubMesh* mesh : meshes) {
