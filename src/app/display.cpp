@@ -15,6 +15,7 @@
 #include <cstring>
 
 Display* display = nullptr;
+bool playInWindow = false;
 
 namespace {
 
@@ -25,6 +26,10 @@ constexpr float kFieldOfView = 45.0f;
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 250.0f;
 constexpr int kInvisibleCursorSize = 16;
+// A window is at most this large, and leaves this much of the desktop for its
+// frame, the title bar and a taskbar.
+constexpr WindowSize kLargestWindow{1280, 720};
+constexpr int32_t kFrameRoomX = 64, kFrameRoomY = 120;
 
 [[noreturn]] void failVideo(const char* format) {
     std::fprintf(stderr, format, SDL_GetError());
@@ -174,6 +179,14 @@ bool unprojectPoint(float windowX, float windowY, float windowZ, const float mod
     return true;
 }
 
+WindowSize windowSizeFor(int32_t desktopWidth, int32_t desktopHeight) {
+    int32_t width = std::min(kLargestWindow.width, desktopWidth - kFrameRoomX);
+    int32_t height = std::min(kLargestWindow.height, desktopHeight - kFrameRoomY);
+    width = std::min(width, height * 16 / 9) / 16 * 16;
+    width = std::max(width, 320);
+    return {width, width * 9 / 16};
+}
+
 bool hasNonPowerOfTwoTextures(const char* version, const char* extensions) {
     if (version != nullptr && std::atoi(version) >= 2)
         return true;
@@ -203,27 +216,62 @@ Display::Display() {
         failVideo("Video initialization failed: %s\n");
 
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    width = info->current_w;
-    height = info->current_h;
-    Uint32 flags = SDL_OPENGL | SDL_FULLSCREEN | SDL_HWSURFACE | SDL_ASYNCBLIT;
-    if (info->blit_hw)
+    desktopWidth = info->current_w;
+    desktopHeight = info->current_h;
+    hardwareBlits = info->blit_hw != 0;
+    openWindow(true);
+
+    // The brush is the pointer, so the system's is not seen. It is shown as a
+    // fully transparent cursor rather than hidden: SDL 1.2 turns a hidden
+    // pointer in a full-screen window into motion summed from the screen's
+    // centre, where a touch screen, a pen or a remote desktop, which report
+    // where they are, would land somewhere else.
+    static const Uint8 kNothing[kInvisibleCursorSize * kInvisibleCursorSize / 8] = {};
+    invisibleCursor = SDL_CreateCursor(const_cast<Uint8*>(kNothing), const_cast<Uint8*>(kNothing),
+                                       kInvisibleCursorSize, kInvisibleCursorSize, 0, 0);
+    if (invisibleCursor != nullptr) {
+        SDL_SetCursor(invisibleCursor);
+        SDL_ShowCursor(SDL_ENABLE);
+    } else {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+}
+
+// Sets the video mode for the whole screen or a window, as playInWindow says,
+// and everything the GL context holds of the game's state. The first time the
+// multisampled mode is tried; later the window keeps the mode it got.
+void Display::openWindow(bool firstTime) {
+    width = desktopWidth;
+    height = desktopHeight;
+    Uint32 flags = SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT;
+    if (playInWindow) {
+        const WindowSize window = windowSizeFor(width, height);
+        width = window.width;
+        height = window.height;
+    } else {
+        flags |= SDL_FULLSCREEN;
+    }
+    if (hardwareBlits)
         flags |= SDL_HWACCEL;
 
-    requestGlAttributes(true);
-    multisampled = SDL_SetVideoMode(width, height, 32, flags) != nullptr;
-    // Without a GPU four samples a pixel cost about 28 MB at 1280x720 and
-    // most of each frame's fill, for edges that the outlines' and the art's
-    // own soft edges already smooth: such a renderer gets the plain mode.
-    if (multisampled &&
-        isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
-        // A window keeps the pixel format it was made with: start the video anew.
-        multisampled = false;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
-            failVideo("Video initialization failed: %s\n");
+    if (firstTime) {
+        requestGlAttributes(true);
+        multisampled = SDL_SetVideoMode(width, height, 32, flags) != nullptr;
+        // Without a GPU four samples a pixel cost about 28 MB at 1280x720 and
+        // most of each frame's fill, for edges that the outlines' and the
+        // art's own soft edges already smooth: such a renderer gets the plain
+        // mode.
+        if (multisampled &&
+            isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+            // A window keeps the pixel format it was made with: start the video anew.
+            multisampled = false;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+                failVideo("Video initialization failed: %s\n");
+        }
     }
-    if (!multisampled) {
-        requestGlAttributes(false);
+    if (!firstTime || !multisampled) {
+        requestGlAttributes(multisampled);
         if (SDL_SetVideoMode(width, height, 32, flags) == nullptr) {
             failVideo("Video mode set failed: %s\n");
         }
@@ -251,20 +299,13 @@ Display::Display() {
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     unprojectPoint(0, 0, -1, modelView, projection, viewport, viewCorner);
+}
 
-    // The brush is the pointer, so the system's is not seen. It is shown as a
-    // fully transparent cursor rather than hidden: SDL 1.2 turns a hidden
-    // pointer in a full-screen window into motion summed from the screen's
-    // centre, where a touch screen, a pen or a remote desktop, which report
-    // where they are, would land somewhere else.
-    static const Uint8 kNothing[kInvisibleCursorSize * kInvisibleCursorSize / 8] = {};
-    invisibleCursor = SDL_CreateCursor(const_cast<Uint8*>(kNothing), const_cast<Uint8*>(kNothing),
-                                       kInvisibleCursorSize, kInvisibleCursorSize, 0, 0);
+void Display::reopen() {
+    openWindow(false);
     if (invisibleCursor != nullptr) {
         SDL_SetCursor(invisibleCursor);
         SDL_ShowCursor(SDL_ENABLE);
-    } else {
-        SDL_ShowCursor(SDL_DISABLE);
     }
 }
 

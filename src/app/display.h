@@ -4,8 +4,9 @@
 
 struct SDL_Cursor;
 
-// The one full-screen OpenGL window, its fixed GL state and projection, and
-// the numbers the game needs to lay items out against the screen edges.
+// The one OpenGL window, full screen at the desktop's size or a window, its
+// fixed GL state and projection, and the numbers the game needs to lay items
+// out against the screen edges.
 struct Display {
     int32_t width = 0;   // window width in pixels: the desktop width
     int32_t height = 0;  // window height in pixels: the desktop height, at least 1
@@ -14,12 +15,21 @@ struct Display {
     float viewCorner[3] = {0, 0, 0};
     bool multisampled =
         false;  // the 4x multisampled mode was granted and kept (not on a CPU renderer)
-    SDL_Cursor* invisibleCursor = nullptr;  // the system pointer, shown but fully transparent
+    SDL_Cursor* invisibleCursor = nullptr;        // the system pointer, shown but fully transparent
+    int32_t desktopWidth = 0, desktopHeight = 0;  // before the game set a mode
+    bool hardwareBlits = false;
 
-    // Opens the window at the desktop size and sets the GL state; on failure
-    // prints the reason on standard error and ends the process with status 1.
+    // Opens the window (full screen at the desktop size, or a window of
+    // windowSizeFor the desktop when playInWindow is set) and sets the GL
+    // state; on failure prints the reason on standard error and ends the
+    // process with status 1.
     Display();
     ~Display();  // shuts SDL down
+
+    // Sets the video mode again, for the whole screen or a window as
+    // playInWindow now says. The GL context may be lost on the way: what it
+    // held of the game's state is set again, but textures are the caller's.
+    void reopen();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -29,10 +39,21 @@ struct Display {
     float screenEdgeY(float depth) const;
 
     void swapBuffers() const;
+
+private:
+    void openWindow(bool firstTime);
 };
 
 // Globals of the display.
-extern Display* display;  // the window and GL context, from start-up to shutdown
+extern Display* display;   // the window and GL context, from start-up to shutdown
+extern bool playInWindow;  // a window rather than the whole screen (--windowed)
+
+// The window's size on a desktop of this size: 1280x720, or the largest 16:9
+// size below it that leaves room for the window's frame.
+struct WindowSize {
+    int32_t width = 0, height = 0;
+};
+WindowSize windowSizeFor(int32_t desktopWidth, int32_t desktopHeight);
 
 // Whether the GL_VERSION and GL_EXTENSIONS strings promise textures of any
 // size (OpenGL 2.0, or the ARB extension); OpenGL 1.1 alone does not.

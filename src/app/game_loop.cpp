@@ -12,11 +12,13 @@
 #include "platform/session_end.h"
 #include "platform/settings_folder.h"
 #include "resources/procedural_texture.h"
+#include "resources/resource_manager.h"
 #include "scene/draw_pass.h"
 #include "scene/picture_cache.h"
 #include "scene/scene_node.h"
 #include "settings/progress_saver.h"
 #include "settings/settings_file.h"
+#include "ui/dialog_flags.h"
 #include "ui/dialogs.h"
 #include "ui/save_notice.h"
 
@@ -74,6 +76,7 @@ SceneNode* gameScreenControls() {
         controls->states.addAction(offer);
     controls->states.addAction(buildGameButtons, nullptr, -1);
     controls->states.enterState(0);
+    controlsNode = controls;
     return controls;
 }
 
@@ -124,6 +127,35 @@ void loadProgress() {
 void saveAtSessionEnd() {
     if (progressBook != nullptr && !quitStarted)
         progressSaver.saveAtOnce(*progressBook);
+}
+
+}  // namespace
+
+void makeContextStateAgain() {
+    setupLighting();
+    resourceManager.makeTexturesAgain();
+    proceduralTextures.makeTexturesAgain();
+}
+
+namespace {
+
+// F11 on the game screen: the whole screen and a window trade places. The
+// window is opened anew, which may cost the GL context (it does on Windows):
+// every texture is made again from its archive or generator under its own
+// name, and the button row is laid out for the new edges.
+void switchWindowAndScreen() {
+    clearPictureCache();  // while the old context still holds it
+    playInWindow = !playInWindow;
+    display->reopen();
+    makeContextStateAgain();
+    watchSessionEnd(saveAtSessionEnd);
+    layOutButtonRowAgain();
+    forgetDrawnFrames();
+}
+
+bool wantsTheWindowSwitched() {
+    return !dialogOpen && !nestedDialogOpen && !dialogBusy && isKeyPressed(SDLK_F11) &&
+           consumeKey();
 }
 
 // What the last frame drawn was made of.
@@ -278,6 +310,8 @@ void runLoopIteration() {
     pumpEvents();
     if ((windowCloseRequested || sessionEnding()) && !quitStarted)
         quitGame();
+    if (!quitStarted && wantsTheWindowSwitched())
+        switchWindowAndScreen();
     renderFrame();
     frameEndTicks = getTicks();
     if (!quitStarted) {
@@ -331,6 +365,7 @@ void shutdownGame() {
     delete pictureRoot;
     delete interfaceRoot;
     pictureRoot = interfaceRoot = dialogHost = nullptr;
+    controlsNode = nullptr;
     picker.hoveredNode = nullptr;
     clearPictureCache();
     forgetDrawnFrames();

@@ -19,7 +19,7 @@ extern uint64_t framesDrawn;      // frames cleared, drawn and swapped since sta
 extern void (*frameDrawnHook)();  // if set, called with each frame drawn, just before the swap
 extern uint32_t stillBeforeMemoryReturnMs;  // still this long, the heap's free pages go back
 extern uint64_t memoryReturns;              // times they went back since start-up
-extern bool timeFrameParts;       // benches: time the parts of each frame drawn
+extern bool timeFrameParts;                 // benches: time the parts of each frame drawn
 // Milliseconds of the last frame drawn, part by part, when timeFrameParts is set.
 struct FrameParts {
     double drawing = 0;   // both layers, from records or the picture cache
@@ -53,6 +53,9 @@ void runLoopIteration();
 void renderFrame();
 // Forgets the frames drawn so far: the next frame is drawn whole.
 void forgetDrawnFrames();
+// Sets again what the GL context held of the game's state (the lights and
+// every texture, under their own names), after a new context replaced it.
+void makeContextStateAgain();
 // Saves progress and starts tearing the scene down; the loop then ends.
 void quitGame();
 // Destroys what start-up made, in order.

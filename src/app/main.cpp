@@ -1,9 +1,8 @@
-#include "app/game_loop.h"
+#include "app/command_line.h"
 
 // On Windows SDL's own WinMain starts the game through this main.
 #include <SDL.h>
 
-int main(int, char**) {
-    runGame();
-    return 0;
+int main(int argc, char** argv) {
+    return runFromCommandLine(argc, argv);
 }

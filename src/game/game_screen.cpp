@@ -23,6 +23,7 @@ bool clearButtonShown = false;
 bool undoButtonShown = false;
 bool resetButtonShown = false;
 bool colourButtonShown = false;
+SceneNode* controlsNode = nullptr;
 
 namespace {
 
@@ -413,11 +414,23 @@ void hudToggleButton(void*) {
     action.time = 0;
 }
 
+void layOutButtonRowAgain() {
+    if (controlsNode == nullptr)
+        return;
+    for (SceneNode* button : controlsNode->children)
+        button->requestRelease();
+    clearButtonShown = undoButtonShown = resetButtonShown = colourButtonShown = false;
+    // The buttons' builder and the offers start afresh, once each.
+    controlsNode->animator.running.clear();
+    controlsNode->states.enterState(0);
+}
+
 void resetGameScreen() {
     rebuildPage = true;
     pageBuilder = standardBuilder(0);
     keepPaintOnRebuild = keepPaletteOnRebuild = false;
     pageNode = nullptr;
+    controlsNode = nullptr;
     undoAvailable = false;
     undoStack.clear();
     clearButtonShown = undoButtonShown = resetButtonShown = colourButtonShown = false;

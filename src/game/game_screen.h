@@ -20,6 +20,7 @@ extern bool clearButtonShown;             // each: the offered button exists and
 extern bool undoButtonShown;
 extern bool resetButtonShown;
 extern bool colourButtonShown;
+extern SceneNode* controlsNode;  // the node that holds the button row
 
 // The button row, 39 units in front of the eye: the fixed buttons stand this
 // far in from the screen's edges, the offered ones at fixed places, and the
@@ -53,6 +54,10 @@ void offerResetButton(void*);
 void offerColourButton(void*);
 void hudButtonHover(void*);   // fixed buttons grow a little under the mouse
 void hudToggleButton(void*);  // offered buttons: appear, hover, click, disappear
+
+// Lays the button row out again for the screen's edges as they are now, after
+// the window changed its shape.
+void layOutButtonRowAgain();
 
 // Back to the state of a fresh start.
 void resetGameScreen();

@@ -102,6 +102,18 @@ uint32_t PakArchive::acquireTexture(std::string_view entryName) {
     return entry->textureId;
 }
 
+void PakArchive::makeTexturesAgain() {
+    for (PakEntry& entry : entries) {
+        if (entry.textureId == 0)
+            continue;
+        SDL_Surface* surface = decodePicture(entry.bytes.get(), entry.size);
+        if (surface == nullptr)
+            continue;  // it decoded once: the bytes are the same
+        uploadTexture(surface, entry.textureId);
+        SDL_FreeSurface(surface);
+    }
+}
+
 void PakArchive::releaseTexture(uint32_t textureId) {
     if (textureId == 0)
         return;

@@ -39,6 +39,9 @@ struct PakArchive {
     uint32_t acquireTexture(std::string_view entryName);
     // Gives back one reference; the texture is deleted with the last one.
     void releaseTexture(uint32_t textureId);
+    // Makes every texture in use again from its entry, under its own name:
+    // after the window was opened anew, the GL context may have lost them.
+    void makeTexturesAgain();
 
 private:
     PakEntry* entryNamed(std::string_view name);

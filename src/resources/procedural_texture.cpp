@@ -318,6 +318,11 @@ void ProceduralTextureCache::updateAll(uint32_t timeMs) {
         texture->update(timeMs);
 }
 
+void ProceduralTextureCache::makeTexturesAgain() {
+    for (const std::unique_ptr<ProceduralTexture>& texture : generators)
+        uploadPixels(texture->width, texture->height, texture->pixels.data(), texture->textureId);
+}
+
 int32_t ProceduralTextureCache::useCount(std::string_view spec) const {
     return useCountOf(specs, specUseCounts, spec);
 }

@@ -114,6 +114,9 @@ struct ProceduralTextureCache {
     void release(const std::string& spec);
     // Runs every generator for `timeMs` and re-uploads every texture.
     void updateAll(uint32_t timeMs);
+    // Uploads every texture's last picture again under its own name, after
+    // the window was opened anew.
+    void makeTexturesAgain();
 
     // References held on a spec, 0 when it is not cached.
     int32_t useCount(std::string_view spec) const;

@@ -56,3 +56,8 @@ void ResourceManager::releaseTexture(std::string_view archiveName, uint32_t text
 int32_t ResourceManager::useCount(std::string_view name) const {
     return useCountOf(archiveNames, archiveUseCounts, name);
 }
+
+void ResourceManager::makeTexturesAgain() {
+    for (std::unique_ptr<PakArchive>& archive : archives)
+        archive->makeTexturesAgain();
+}

@@ -30,6 +30,8 @@ struct ResourceManager {
 
     // References held on an archive, 0 when it is not open.
     int32_t useCount(std::string_view name) const;
+    // Every texture in use, made again from its archive under its own name.
+    void makeTexturesAgain();
 
 private:
     NamedCache<std::unique_ptr<PakArchive>> cache();

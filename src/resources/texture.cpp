@@ -75,17 +75,17 @@ SDL_Surface* decodePicture(const uint8_t* bytes, int32_t size) {
     return isPackedRgba(surface) ? surface : convertToRgba(surface);
 }
 
-uint32_t uploadTexture(const SDL_Surface* rgbaSurface) {
+uint32_t uploadTexture(const SDL_Surface* rgbaSurface, uint32_t into) {
     const int32_t width = rgbaSurface->w, height = rgbaSurface->h;
     const auto* pixels = static_cast<const uint8_t*>(rgbaSurface->pixels);
     if (largePictureScale >= 1 || std::max(width, height) < kLargePictureSide)
-        return uploadPixels(width, height, pixels);
+        return uploadPixels(width, height, pixels, into);
     auto scaled = [](int32_t side) {
         return std::clamp(int32_t(std::lround(side * largePictureScale)), 1, side);
     };
     const int32_t newWidth = scaled(width), newHeight = scaled(height);
     std::vector<uint8_t> shrunk = shrinkPixels(width, height, pixels, newWidth, newHeight);
-    return uploadPixels(newWidth, newHeight, shrunk.data());
+    return uploadPixels(newWidth, newHeight, shrunk.data(), into);
 }
 
 std::vector<uint8_t> shrinkPixels(int32_t width, int32_t height, const uint8_t* rgba,
@@ -120,9 +120,10 @@ std::vector<uint8_t> shrinkPixels(int32_t width, int32_t height, const uint8_t* 
     return out;
 }
 
-uint32_t uploadPixels(int32_t width, int32_t height, const uint8_t* rgba) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
+uint32_t uploadPixels(int32_t width, int32_t height, const uint8_t* rgba, uint32_t into) {
+    GLuint name = into;
+    if (name == 0)
+        glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

@@ -23,10 +23,11 @@ constexpr int32_t kLargePictureSide = 512;
 extern double largePictureScale;  // large pictures are uploaded at this fraction of their size
 
 // Uploads a decoded picture as a new GL texture (linear filtering, modulated
-// by the current colour) and returns its name. A large picture is first
-// shrunk by largePictureScale: on a smaller screen its full size is detail
-// no frame shows, held in the renderer's memory.
-uint32_t uploadTexture(const SDL_Surface* rgbaSurface);
+// by the current colour) and returns its name; with `into`, under that name,
+// for a texture made again after the GL context was lost. A large picture is
+// first shrunk by largePictureScale: on a smaller screen its full size is
+// detail no frame shows, held in the renderer's memory.
+uint32_t uploadTexture(const SDL_Surface* rgbaSurface, uint32_t into = 0);
 // Shrinks width x height RGBA pixels to newWidth x newHeight (each at most
 // the old), each new pixel the average of the old ones it covers, colours
 // weighted by their alpha so that transparent pixels do not darken edges.
@@ -34,4 +35,4 @@ std::vector<uint8_t> shrinkPixels(int32_t width, int32_t height, const uint8_t* 
                                   int32_t newWidth, int32_t newHeight);
 // The same for width x height pixels of red, green, blue and alpha bytes, rows
 // without gaps.
-uint32_t uploadPixels(int32_t width, int32_t height, const uint8_t* rgba);
+uint32_t uploadPixels(int32_t width, int32_t height, const uint8_t* rgba, uint32_t into = 0);
