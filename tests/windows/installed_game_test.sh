@@ -119,6 +119,38 @@ quitWithEscapeAndReturn
 expectProgress "$settings_file" 'page 1: numbers 0, numbers hard 0, free 1, free hard 0' \
     "the settings file in ProgramData does not hold the one region coloured on page 1"
 
+echo "--- in a window: --windowed, F11 to the whole screen and back, a region coloured there"
+rm -f "$settings_file"
+(cd "$install_dir" && wine nimbletint.exe --windowed >/dev/null 2>&1 &)
+waitForTheWindow
+window=$(xdotool search --name '^nimbletint$' | head -n 1)
+windowSize() { xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p'; }
+# The largest 16:9 window that leaves room for its frame on a 1280x720 desktop.
+[ "$(windowSize)" = 1056x594 ] || fail "the window is $(windowSize), not 1056x594"
+# Places of the 1280x720 screen, in the window's scale.
+inWindow() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo $((X + $1 * 1056 / 1280)) $((Y + $2 * 1056 / 1280))
+}
+# The first click also gives the window the keyboard: no window manager does.
+# shellcheck disable=SC2046
+click $(inWindow $free_colouring_card)
+xdotool key F11
+sleep 3
+[ "$(windowSize)" = 1280x720 ] || fail "after F11 the window is $(windowSize), not the whole screen"
+xdotool key F11
+sleep 3
+[ "$(windowSize)" = 1056x594 ] || fail "after F11 twice the window is $(windowSize), not 1056x594"
+# shellcheck disable=SC2046
+{
+    click $(inWindow $red_paint_tube)
+    click $(inWindow $picture_middle)
+}
+import -window root "$WINEPREFIX/../installed-game-window.png"
+quitWithEscapeAndReturn
+expectProgress "$settings_file" 'page 1: numbers 0, numbers hard 0, free 1, free hard 0' \
+    "the region coloured in the window after F11 both ways was not saved"
+
 echo "--- a jump of the pointer, a tap that comes with its move, a tap on the palette"
 rm -f "$settings_file"
 startGame
