@@ -104,9 +104,10 @@ done
 [ -f "$shortcut" ] || fail "no desktop shortcut"
 [ -f "$start_menu/nimbletint.lnk" ] || fail "no Start-menu shortcut"
 # A shortcut holds its target's path (in the code page) and its arguments (in
-# UTF-16).
+# UTF-16). (grep reads to the end: with -q it would stop at the first match,
+# and strings, cut off, would fail the pipe.)
 shortcutHolds() {
-    { strings -a "$1" && strings -a -e l "$1"; } | grep -qF "$2"
+    { strings -a "$1" && strings -a -e l "$1"; } | grep -F -e "$2" >/dev/null
 }
 window_shortcut="$start_menu/Play in a window.lnk"
 pages_shortcut="$start_menu/Printable colouring pages.lnk"
