@@ -20,6 +20,7 @@ set(SDL_MAIN_LIBRARY ${NIMBLETINT_WINDOWS_PREFIX}/lib/libSDLmain.a)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(NIMBLETINT_DATA_DIR ${NIMBLETINT_LINUX_BUILD}/data)
+set(NIMBLETINT_BOOK ${NIMBLETINT_LINUX_BUILD}/nimbletint-colouring-pages.pdf)
 set(NIMBLETINT_ICON ${CMAKE_BINARY_DIR}/nimbletint.ico)
 set(NIMBLETINT_WINDOWS_RESOURCES ${CMAKE_BINARY_DIR}/nimbletint.rc)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/nimbletint.rc.in

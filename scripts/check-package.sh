@@ -70,7 +70,13 @@ in_root apt-get install -y -q "/tmp/$(basename "$deb")" >"$cache/apt-install.log
     exit 1
 }
 grep -E '^(Setting up|Unpacking) ' "$cache/apt-install.log" | sed 's/^/  /' | head -n 80
-in_root dpkg -L nimbletint | grep -E 'bin/|libexec/|\.desktop$|\.png$|\.xml$|\.ini$|\.pak$'
+in_root dpkg -L nimbletint | grep -E 'bin/|libexec/|\.desktop$|\.png$|\.xml$|\.ini$|\.pak$|\.pdf$'
+# The desktop entry's action opens the printable book where the package put it.
+book=$(sed -n 's/^Exec=xdg-open "\(.*\.pdf\)"$/\1/p' "$root/usr/share/applications/nimbletint.desktop")
+if [ "$book" != /usr/share/nimbletint/nimbletint-colouring-pages.pdf ] || [ ! -f "$root$book" ]; then
+    echo "the desktop entry opens '$book', which the package did not install" >&2
+    exit 1
+fi
 missing=$(in_root ldd /usr/libexec/nimbletint/nimbletint | grep 'not found' || true)
 if [ -n "$missing" ]; then
     echo "the installed game misses libraries: $missing" >&2
@@ -118,7 +124,8 @@ ls -l "$root/home/player/.local/share/quillmark-nimbletint-cfg" 2>/dev/null ||
     echo "  none (the game saves when it quits)"
 echo "Nothing written to the data folder:"
 in_root dpkg --verify nimbletint && echo "  dpkg --verify: all files as packaged"
-extra=$(in_root sh -c 'ls /usr/share/nimbletint' | grep -v -E '\.pak$|^lang\.ini$' || true)
+extra=$(in_root sh -c 'ls /usr/share/nimbletint' |
+    grep -v -E '\.pak$|^lang\.ini$|^nimbletint-colouring-pages\.pdf$' || true)
 [ -z "$extra" ] || {
     echo "unexpected files in the data folder: $extra" >&2
     exit 1

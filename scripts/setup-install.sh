@@ -3,4 +3,4 @@
 # test run need (the README's table says why).
 # shellcheck shell=bash
 
-PACKAGES+=(desktop-file-utils appstream dpkg-dev libsdl1.2-compat)
+PACKAGES+=(desktop-file-utils appstream python3-gi dpkg-dev libsdl1.2-compat)

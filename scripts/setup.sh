@@ -12,6 +12,7 @@ PACKAGES=(
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
     libpng-dev
     libxml2-dev libpolyclipping-dev libpango1.0-dev libcairo2-dev fonts-dejavu-core
+    poppler-utils
     libgtest-dev googletest
     xvfb xauth imagemagick xdotool
     clang libclang-rt-14-dev valgrind

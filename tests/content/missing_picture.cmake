@@ -1,5 +1,5 @@
 # Runs the content tool on the pictures less one and expects it to stop before
-# writing any archive, naming the lost picture.
+# writing any archive or the book, naming the lost picture.
 #   cmake -DTOOL=... -DPICTURES=... -DWORK=... -DLOST=picture07.svg -P missing_picture.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/pictures)
@@ -10,9 +10,9 @@ foreach(picture ${pictures})
         file(COPY ${picture} DESTINATION ${WORK}/pictures)
     endif()
 endforeach()
-execute_process(COMMAND ${TOOL} ${WORK}/pictures ${WORK}/data ${WORK}/previews
+execute_process(COMMAND ${TOOL} ${WORK}/pictures ${WORK}/data ${WORK}/previews ${WORK}/book.pdf
     RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
-file(GLOB written ${WORK}/data/*.pak)
+file(GLOB written ${WORK}/data/*.pak ${WORK}/book.pdf)
 file(REMOVE_RECURSE ${WORK})
 if(status EQUAL 0)
     message(FATAL_ERROR "the content tool built without ${LOST}")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix (with a space in its path) and checks
-# what a player's machine gets: the layout, every archive and nothing else in
-# the data folder, the launcher, the desktop entry, the AppStream description
-# and the icons.
+# what a player's machine gets: the layout, every archive, the printable book
+# and nothing else in the data folder, the launcher, the desktop entry and its
+# actions, the AppStream description and the icons.
 #   install_test.sh BUILD_DIR
 set -uo pipefail
 
@@ -35,7 +35,7 @@ done
 [ "$(ls "$prefix/bin")" = nimbletint ] || fail "bin holds more than the launcher: $(ls "$prefix/bin")"
 
 # The build made exactly the archives the game reads, and the data folder
-# holds those and lang.ini; no stamps.
+# holds those, lang.ini and the printable book; no stamps.
 archives=$("$build/tools/archive_list" | sort)
 [ "$(echo "$archives" | wc -l)" -eq 39 ] || fail "the game names $(echo "$archives" | wc -l) archives, not 39"
 built=$(cd "$build/data" && find . -maxdepth 1 -name '*.pak' -printf '%P\n' | sort)
@@ -43,13 +43,15 @@ missing=$(comm -23 <(echo "$archives") <(echo "$built") | tr '\n' ' ')
 extra=$(comm -13 <(echo "$archives") <(echo "$built") | tr '\n' ' ')
 [ -z "$missing" ] || fail "the build made no $missing"
 [ -z "$extra" ] || fail "the build made archives the game never reads: $extra"
-expected=$( (echo "$archives"; echo lang.ini) | sort)
+book=nimbletint-colouring-pages.pdf
+expected=$( (echo "$archives"; echo lang.ini; echo "$book") | sort)
 actual=$(cd "$prefix/share/nimbletint" && find . -mindepth 1 -printf '%P\n' | sort)
 [ "$expected" = "$actual" ] ||
     fail "the data folder holds $(echo "$actual" | tr '\n' ' '), not $(echo "$expected" | tr '\n' ' ')"
 for pak in $archives; do
     cmp -s "$build/data/$pak" "$prefix/share/nimbletint/$pak" || fail "$pak differs"
 done
+cmp -s "$build/$book" "$prefix/share/nimbletint/$book" || fail "the installed $book differs"
 
 # The icon at every size, each a PNG of its size.
 for size in 16 32 48 64 128 256; do
@@ -74,7 +76,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/example.quillmark.nimblet
     fail "appstreamcli rejects the metainfo file"
 }
 for line in "Exec=nimbletint" "Icon=nimbletint" "Categories=Game;KidsGame;" "Terminal=false" \
-    "Type=Application"; do
+    "Type=Application" "Actions=window;pages;"; do
     grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
 done
 for key in Name GenericName Comment; do
@@ -115,8 +117,39 @@ run_launcher "from the PATH" env PATH="$tmp/elsewhere/links:$PATH" nimbletint on
 run_launcher "from the PATH by sh" env PATH="$prefix/bin:$PATH" sh -c 'nimbletint "$@"' sh one \
     "two words"
 
+# The desktop entry's actions: each one's command line as GLib reads it (a
+# desktop's menu starts them so), then run as a menu would, with the launcher
+# on the PATH. Playing in a window starts the game with --windowed; the
+# printable pages are opened by the installed book's full path.
+action_command() {
+    /usr/bin/python3 - "$desktop" "$1" <<'PYTHON'
+import sys
+from gi.repository import GLib
+entry = GLib.KeyFile()
+entry.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
+_, argv = GLib.shell_parse_argv(entry.get_string("Desktop Action " + sys.argv[2], "Exec"))
+print("\n".join(argv))
+PYTHON
+}
+for action in window pages; do
+    name=$(grep -A 2 -xF "[Desktop Action $action]" "$desktop" | sed -n 's/^Name=//p')
+    [ -n "$name" ] || fail "the desktop entry's action $action has no name"
+done
+[ "$(action_command window)" = "$(printf 'nimbletint\n--windowed')" ] ||
+    fail "playing in a window runs $(action_command window | tr '\n' ' ')"
+rm -f "$RECORD"
+mapfile -t window < <(action_command window)
+(cd "$tmp/elsewhere" && PATH="$prefix/bin:$PATH" "${window[@]}") >/dev/null 2>&1
+[ "$(cat "$RECORD" 2>/dev/null)" = "$(printf '%s\n--windowed' "$data")" ] ||
+    fail "playing in a window did not start the game in its data folder with --windowed"
+installed_book="$prefix/share/nimbletint/$book"
+[ "$(action_command pages)" = "$(printf 'xdg-open\n%s' "$installed_book")" ] ||
+    fail "the printable pages action runs $(action_command pages | tr '\n' ' '), not xdg-open $installed_book"
+grep -qxF "Exec=xdg-open \"/usr/share/nimbletint/$book\"" "$(dirname "$0")/../../packaging/nimbletint.desktop" ||
+    fail "the packaged desktop entry does not open /usr/share/nimbletint/$book"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failures" >&2
     exit 1
 fi
-echo "install layout, launcher, desktop entry, metainfo and icons: all good"
+echo "install layout, printable book, launcher, desktop entry and its actions, metainfo and icons: all good"

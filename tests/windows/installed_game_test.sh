@@ -11,6 +11,7 @@ install_dir="$drive_c/Program Files/nimbletint"
 settings_file="$drive_c/ProgramData/quillmark-nimbletint-cfg"
 saving_file="$settings_file.saving"
 shortcut="$drive_c/users/Public/Desktop/nimbletint.lnk"
+start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/nimbletint"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\nimbletint'
 
 fail() {
@@ -94,12 +95,30 @@ about_community_link="538 372"
 
 echo "--- a silent install"
 wine "$setup" /S || fail "the installer did not finish"
-for file in nimbletint.exe lang.ini page01.pak hpage15.pak uninstall.exe; do
+for file in nimbletint.exe lang.ini page01.pak hpage15.pak nimbletint-colouring-pages.pdf \
+    uninstall.exe; do
     [ -f "$install_dir/$file" ] || fail "the installer put no $file in Program Files\\nimbletint"
 done
+[ "$(head -c 5 "$install_dir/nimbletint-colouring-pages.pdf")" = "%PDF-" ] ||
+    fail "the installed colouring pages are not a PDF"
 [ -f "$shortcut" ] || fail "no desktop shortcut"
-[ -f "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/nimbletint/nimbletint.lnk" ] ||
-    fail "no Start-menu shortcut"
+[ -f "$start_menu/nimbletint.lnk" ] || fail "no Start-menu shortcut"
+# A shortcut holds its target's path (in the code page) and its arguments (in
+# UTF-16). (grep reads to the end: with -q it would stop at the first match,
+# and strings, cut off, would fail the pipe.)
+shortcutHolds() {
+    { strings -a "$1" && strings -a -e l "$1"; } | grep -F -e "$2" >/dev/null
+}
+window_shortcut="$start_menu/Play in a window.lnk"
+pages_shortcut="$start_menu/Printable colouring pages.lnk"
+[ -f "$window_shortcut" ] || fail "no Start-menu shortcut to play in a window"
+if ! shortcutHolds "$window_shortcut" 'nimbletint\nimbletint.exe' ||
+    ! shortcutHolds "$window_shortcut" --windowed; then
+    fail "the shortcut to play in a window does not start nimbletint.exe --windowed"
+fi
+[ -f "$pages_shortcut" ] || fail "no Start-menu shortcut to the printable colouring pages"
+shortcutHolds "$pages_shortcut" 'nimbletint\nimbletint-colouring-pages.pdf' ||
+    fail "the printable colouring pages shortcut does not open the installed PDF"
 wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
     fail "no uninstaller registered under the Uninstall key"
 
@@ -282,6 +301,9 @@ for _ in $(seq 40); do
 done
 [ ! -f "$install_dir/nimbletint.exe" ] || fail "the uninstaller left nimbletint.exe"
 [ ! -f "$shortcut" ] || fail "the uninstaller left the desktop shortcut"
+[ ! -e "$start_menu" ] || fail "the uninstaller left the Start-menu shortcuts"
+[ ! -f "$install_dir/nimbletint-colouring-pages.pdf" ] ||
+    fail "the uninstaller left the printable colouring pages"
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left its registry key"
 [ -f "$settings_file" ] || fail "the uninstaller removed the player's progress"
 wineserver -k 2>/dev/null || true

@@ -1,7 +1,8 @@
 // The content tool: cuts every picture in the pictures folder into its
-// standard and hard page archives, and draws previews of every page.
+// standard and hard page archives, draws previews of every page, and sets
+// every page in the printable book of colouring pages.
 //
-//   nimbletint_content PICTURES_DIR DATA_DIR PREVIEWS_DIR
+//   nimbletint_content PICTURES_DIR DATA_DIR PREVIEWS_DIR BOOK_PDF
 //   nimbletint_content --check pictureNN.svg...
 //   nimbletint_content --preview OUT_DIR pictureNN.svg...
 //
@@ -10,6 +11,7 @@
 // forms only list every problem of the given pictures, for their artists,
 // the last also drawing the previews of every page that builds.
 
+#include "colouring_book.h"
 #include "page_cutter.h"
 #include "page_models.h"
 #include "preview.h"
@@ -126,13 +128,14 @@ int main(int argc, char** argv) {
         return checkOnly(argc - 2, argv + 2, {});
     if (argc >= 4 && std::string(argv[1]) == "--preview")
         return checkOnly(argc - 3, argv + 3, argv[2]);
-    if (argc != 4)
-        return fail("usage: nimbletint_content PICTURES_DIR DATA_DIR PREVIEWS_DIR");
+    if (argc != 5)
+        return fail("usage: nimbletint_content PICTURES_DIR DATA_DIR PREVIEWS_DIR BOOK_PDF");
     auto started = std::chrono::steady_clock::now();
-    fs::path pictures = argv[1], data = argv[2], previews = argv[3];
+    fs::path pictures = argv[1], data = argv[2], previews = argv[3], book = argv[4];
     std::error_code ignored;
     fs::create_directories(data, ignored);
     fs::create_directories(previews, ignored);
+    fs::create_directories(book.parent_path(), ignored);
 
     std::string missing = missingPictures(pictures);
     if (!missing.empty())
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
         return fail(error);
 
     std::vector<PagePreview> sheet;
+    std::vector<CutPage> cut[2];  // the standard pages, then the hard ones
     std::ofstream report(previews / "report.txt");
     report << "page      regions  region-tris  outline-tris  number-tris  total\n";
     for (int32_t pageId = 1; pageId <= kPageCount; ++pageId) {
@@ -175,13 +179,20 @@ int main(int argc, char** argv) {
             report << line;
             std::printf("content: %s", line);
             sheet.push_back(std::move(preview));
+            cut[hard ? 1 : 0].push_back(std::move(page));
         }
     }
     if (!writeContactSheet((previews / "contact-sheet.png").string(), sheet))
         return fail("cannot write the contact sheet");
+    std::vector<const CutPage*> bookPages;
+    for (const std::vector<CutPage>& set : cut)
+        for (const CutPage& page : set)
+            bookPages.push_back(&page);
+    if (!writeColouringBook(book.string(), bookPages, atlas, error))
+        return fail(error);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("content: %zu pages in %.1f s; previews in %s\n", sheet.size(), seconds,
-                previews.string().c_str());
+    std::printf("content: %zu pages in %.1f s; previews in %s; the book %s\n", sheet.size(),
+                seconds, previews.string().c_str(), book.string().c_str());
     return 0;
 }

@@ -221,47 +221,16 @@ bool appendInk(const CutPage& page, const Paths& box, MeshSpec& mesh) {
 
 bool appendNumber(const CutPage& page, const CutRegion& region, const DigitAtlas& atlas,
                   MeshSpec& mesh, std::string& error) {
-    std::string text = std::to_string(region.id.paintNumber + 1);
-    // The padded glyph boxes side by side, in atlas pixels; the number's
-    // quads are placed by them.
-    const int gap = 2;
-    int width = 0, inkHeight = 0, height = 0;
-    for (char c : text) {
-        const DigitGlyph& glyph = atlas.glyphs[c - '0'];
-        width += (glyph.x1 - glyph.x0) + (width > 0 ? gap : 0);
-        inkHeight = std::max(inkHeight, glyph.inkHeight);
-        height = std::max(height, glyph.y1 - glyph.y0);
-    }
-    // Room: the circle around the label point that stays clear of the
-    // outline, less a margin; the boxes without the paper-white rim must lie
-    // inside it. The outlines are drawn over the numbers, so a rim that
-    // reaches a line never hides it.
-    int fittedWidth = width - 2 * kHaloPixels * int(text.size());
-    int fittedHeight = height - 2 * kHaloPixels;
-    double room = region.pole.distance - kOutlineHalfWidth - 1.0;
-    double halfDiagonalPerPixel =
-        0.5 * std::sqrt(double(fittedWidth) * fittedWidth + double(fittedHeight) * fittedHeight);
-    double fitting = room / halfDiagonalPerPixel * inkHeight;  // largest ink height that fits
-    double smallest = kMinNumberPixels / kPixelsPerUnitAt720;
-    double largest = kMaxNumberPixels / kPixelsPerUnitAt720;
-    double inkUnits = std::min(0.75 * fitting, largest);
-    if (inkUnits < smallest)
-        inkUnits = std::min(fitting, smallest);
-    if (inkUnits < smallest) {
-        char message[160];
-        std::snprintf(message, sizeof message,
-                      ": its number would be %.1f pixels tall at 1280x720, less than %.0f",
-                      inkUnits * kPixelsPerUnitAt720, kMinNumberPixels);
-        error = regionWhere(page, region) + message;
+    std::vector<PlacedDigit> digits;
+    if (!placeNumber(page, region, atlas, digits, error))
         return false;
-    }
-    double scale = inkUnits / inkHeight;  // picture units per atlas pixel
-    double x = region.pole.centre.x - 0.5 * width * scale;
-    for (char c : text) {
-        const DigitGlyph& glyph = atlas.glyphs[c - '0'];
-        double w = (glyph.x1 - glyph.x0) * scale, h = (glyph.y1 - glyph.y0) * scale;
-        double top = region.pole.centre.y - 0.5 * h;
-        Point corners[4] = {{x, top}, {x + w, top}, {x + w, top + h}, {x, top + h}};
+    for (const PlacedDigit& digit : digits) {
+        const DigitGlyph& glyph = atlas.glyphs[digit.value];
+        const DigitBox& quad = digit.quad;
+        Point corners[4] = {{quad.left, quad.top},
+                            {quad.right, quad.top},
+                            {quad.right, quad.bottom},
+                            {quad.left, quad.bottom}};
         float uv[4][2] = {
             {float(glyph.x0) / atlas.image.width, float(glyph.y0) / atlas.image.height},
             {float(glyph.x1) / atlas.image.width, float(glyph.y0) / atlas.image.height},
@@ -276,7 +245,6 @@ bool appendNumber(const CutPage& page, const CutRegion& region, const DigitAtlas
         // in the order 0, 3, 2, 1.
         mesh.addTriangle(game[0], game[3], game[2], uv[0], uv[3], uv[2], kFacingViewer);
         mesh.addTriangle(game[0], game[2], game[1], uv[0], uv[2], uv[1], kFacingViewer);
-        x += w + gap * scale;
     }
     return true;
 }
@@ -358,5 +326,58 @@ bool buildPageArchive(const CutPage& page, const DigitAtlas& atlas, PageArchive&
     for (const auto& [name, image] : archive.pictures)
         archive.entries.push_back(
             {name, encodePng(image.width, image.height, image.pixels.data())});
+    return true;
+}
+
+bool placeNumber(const CutPage& page, const CutRegion& region, const DigitAtlas& atlas,
+                 std::vector<PlacedDigit>& digits, std::string& error) {
+    std::string text = std::to_string(region.id.paintNumber + 1);
+    // The padded glyph boxes side by side, in atlas pixels; the number's
+    // quads are placed by them.
+    const int gap = 2;
+    int width = 0, inkHeight = 0, height = 0;
+    for (char c : text) {
+        const DigitGlyph& glyph = atlas.glyphs[c - '0'];
+        width += (glyph.x1 - glyph.x0) + (width > 0 ? gap : 0);
+        inkHeight = std::max(inkHeight, glyph.inkHeight);
+        height = std::max(height, glyph.y1 - glyph.y0);
+    }
+    // Room: the circle around the label point that stays clear of the
+    // outline, less a margin; the boxes without the paper-white rim must lie
+    // inside it. The outlines are drawn over the numbers, so a rim that
+    // reaches a line never hides it.
+    int fittedWidth = width - 2 * kHaloPixels * int(text.size());
+    int fittedHeight = height - 2 * kHaloPixels;
+    double room = region.pole.distance - kOutlineHalfWidth - 1.0;
+    double halfDiagonalPerPixel =
+        0.5 * std::sqrt(double(fittedWidth) * fittedWidth + double(fittedHeight) * fittedHeight);
+    double fitting = room / halfDiagonalPerPixel * inkHeight;  // largest ink height that fits
+    double smallest = kMinNumberPixels / kPixelsPerUnitAt720;
+    double largest = kMaxNumberPixels / kPixelsPerUnitAt720;
+    double inkUnits = std::min(0.75 * fitting, largest);
+    if (inkUnits < smallest)
+        inkUnits = std::min(fitting, smallest);
+    if (inkUnits < smallest) {
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      ": its number would be %.1f pixels tall at 1280x720, less than %.0f",
+                      inkUnits * kPixelsPerUnitAt720, kMinNumberPixels);
+        error = regionWhere(page, region) + message;
+        return false;
+    }
+    double scale = inkUnits / inkHeight;  // picture units per atlas pixel
+    double x = region.pole.centre.x - 0.5 * width * scale;
+    double padding = kGlyphPadding * scale;
+    digits.clear();
+    for (char c : text) {
+        const DigitGlyph& glyph = atlas.glyphs[c - '0'];
+        double w = (glyph.x1 - glyph.x0) * scale, h = (glyph.y1 - glyph.y0) * scale;
+        double top = region.pole.centre.y - 0.5 * h;
+        DigitBox quad{x, top, x + w, top + h};
+        DigitBox ink{quad.left + padding, quad.top + padding, quad.right - padding,
+                     quad.bottom - padding};
+        digits.push_back({c - '0', quad, ink});
+        x += w + gap * scale;
+    }
     return true;
 }

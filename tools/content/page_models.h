@@ -58,6 +58,27 @@ struct PageArchive {
 bool buildPageArchive(const CutPage& page, const DigitAtlas& atlas, PageArchive& archive,
                       std::string& error);
 
+// A box in picture units (x right, y down).
+struct DigitBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// One digit of a region's number as the game prints it: the quad that shows
+// the digit's padded atlas box, and the glyph's ink inside it.
+struct PlacedDigit {
+    int value = 0;
+    DigitBox quad;
+    DigitBox ink;
+};
+
+// The digits of a region's number (its paint number + 1), centred on the
+// region's pole and as large as the room clear of the outline allows within
+// the number sizes. False with a message naming the page, paint and region
+// when even the smallest size does not fit. The archives and the printed
+// book both place their numbers with it.
+bool placeNumber(const CutPage& page, const CutRegion& region, const DigitAtlas& atlas,
+                 std::vector<PlacedDigit>& digits, std::string& error);
+
 // Picture units (x right, y down, origin top left) to the picture group's
 // frame (x right, y up, origin bottom left, game units).
 inline void toGame(const CutPage& page, Point p, float out[2]) {
