@@ -28,9 +28,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 echo "=== The Windows unit and GL tests under Wine ==="
-# In a locale whose code page is not UTF-8, as on most Windows machines, so
-# that a path outside the code page tells whether the wide calls are used.
-(cd "$WINDOWS_BUILD_DIR/game" && LC_ALL=C \
+# Wine gives this locale the ANSI code page 1252, as most Windows machines
+# have one that is not UTF-8, so that a path outside the code page tells
+# whether the wide calls are used; its file names on Linux stay UTF-8 (under
+# plain C Wine could not name such a folder at all).
+(cd "$WINDOWS_BUILD_DIR/game" && LC_ALL=C.UTF-8 \
     "$ROOT_DIR/scripts/virtual-display.sh" ctest --output-on-failure -L windows)
 
 echo "=== The installer and the installed game under Wine ==="
