@@ -6,6 +6,7 @@
 #include "audio/sound_mixer.h"
 #include "game/brush.h"
 #include "game/game_screen.h"
+#include "game/kept_picture.h"
 #include "game/progress_book.h"
 #include "platform/durable_file.h"
 #include "platform/free_memory.h"
@@ -72,6 +73,7 @@ SceneNode* gameScreenControls() {
     for (ActionCallback offer :
          {offerUndoButton, offerClearButton, offerResetButton, offerColourButton})
         controls->states.addAction(offer);
+    controls->states.addAction(keepPictureKeys);
     controls->states.addAction(buildGameButtons, nullptr, -1);
     controls->states.enterState(0);
     return controls;
@@ -241,6 +243,8 @@ void startGame() {
     forgetDrawnFrames();
     std::srand(unsigned(std::time(nullptr)));
     saveNoticeShown = false;
+    pictureNoticeShown = false;
+    resetKeptPictures();
     loadProgress();
     display = new Display;
     watchSessionEnd(saveAtSessionEnd);
@@ -279,6 +283,8 @@ void runLoopIteration() {
     if ((windowCloseRequested || sessionEnding()) && !quitStarted)
         quitGame();
     renderFrame();
+    // After the frame is drawn and shown: the page's drawn states are this frame's.
+    keepRequestedPicture();
     frameEndTicks = getTicks();
     if (!quitStarted) {
         progressSaver.tick(*progressBook, frameEndTicks);

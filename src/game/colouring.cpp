@@ -3,6 +3,7 @@
 #include "app/input.h"
 #include "audio/sound_mixer.h"
 #include "game/game_screen.h"
+#include "game/kept_picture.h"
 #include "game/page_builder.h"
 #include "game/palette.h"
 #include "game/progress_book.h"
@@ -76,7 +77,11 @@ void freeColouring(SceneNode& region, const Action& action, const Rgb& shown) {
     undoAvailable = true;
     undoStack.push_back({elementId, shown});
     region.drawMeshes = true;
+    const bool wasComplete = progressBook->isPageComplete();
     progressBook->fillElement(elementId, currentPaint, action.i2);
+    // Free colouring has no celebration: its page is finished by its last blank region.
+    if (!wasComplete && progressBook->isPageComplete())
+        keepPictureRequested = true;
 }
 
 }  // namespace
@@ -105,6 +110,7 @@ void startCelebration(int32_t paint) {
         celebrationQueue.push_back(i % std::max(paintCount, 1) + 1);
     }
     celebrationPending = true;
+    keepPictureRequested = true;
 }
 
 void resetColouring() {
