@@ -70,6 +70,7 @@ void addRegions(const SceneNode& group, std::vector<DrawRecord>& records) {
             record.state.colour[1] = shown.green;
             record.state.colour[2] = shown.blue;
             record.state.colour[3] = 1;
+            record.state.lit = false;  // the paint itself, not as the light shows it
             records.push_back(record);
         }
     }
@@ -164,8 +165,10 @@ std::vector<DrawRecord> pageRecordsForFile(const SceneNode& page) {
         return records;
     addRegions(*parts.group, records);
     for (const SubMesh* subMesh : parts.overlay->subMeshes) {
-        if (isOutline(*subMesh))
-            records.push_back({DrawRecord::Blended, subMesh->drawn});
+        if (!isOutline(*subMesh))
+            continue;
+        records.push_back({DrawRecord::Blended, subMesh->drawn});
+        records.back().state.lit = false;
     }
     return records;
 }

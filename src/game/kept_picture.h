@@ -38,7 +38,8 @@ std::string writeUniquePicture(const std::string& folder, const std::string& nam
                                const std::string& png);
 
 // What the file shows of a page container: its filled regions in the
-// colours the progress book gives them, then its outlines; not its numbers.
+// colours the progress book gives them (the paints themselves, unlit, where
+// the screen shows them lit), then its outlines; not its numbers.
 std::vector<DrawRecord> pageRecordsForFile(const SceneNode& page);
 
 // The page as the file shows it, kKeptPictureLongSide on its long side; empty
