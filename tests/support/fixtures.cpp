@@ -10,6 +10,7 @@
 #include "scene/scene_node.h"
 #include "settings/settings_file.h"
 
+#include "platform/pictures_folder.h"
 #include "platform/settings_folder.h"
 
 #include <GL/glu.h>
@@ -294,6 +295,8 @@ void GameTest::SetUp() {
     settingsFoldersSource = [] {
         return SettingsFolders{testSettingsFolder, {testSettingsFolder}};
     };
+    // Finished pages are kept as pictures: in the test's folder, never the player's.
+    keptPicturesFolderSource = [] { return testSettingsFolder; };
     ManualClock::install(1000);
     resetInput();
     startUp();
@@ -314,6 +317,7 @@ void GameTest::TearDown() {
     shutdownGame();
     ManualClock::uninstall();
     settingsFoldersSource = settingsFolders;
+    keptPicturesFolderSource = keptPicturesFolder;
 }
 
 void GameTest::runFrames(int count) {
