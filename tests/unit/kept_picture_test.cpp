@@ -63,22 +63,29 @@ protected:
 };
 
 TEST_F(UniquePicture, TakesTheNextFreeNumberAndOverwritesNothing) {
-    std::ofstream(inTemp("owl-moon-hard-2026-12-14-153012.png")) << "first";
-    std::ofstream(inTemp("owl-moon-hard-2026-12-14-153012-2.png")) << "second";
+    const std::string name = "owl-moon-hard-2026-12-14-153012";
+    std::ofstream(inTemp(name + ".png")) << "first";
+    std::ofstream(inTemp(name + "-2.png")) << "second";
+#ifdef _WIN32
+    std::ofstream(inTemp(name + "-3.png")) << "third";
+#else
     // A link at a name is a name taken, and is not followed.
-    fs::create_symlink(inTemp("elsewhere.png"), inTemp("owl-moon-hard-2026-12-14-153012-3.png"));
+    fs::create_symlink(inTemp("elsewhere.png"), inTemp(name + "-3.png"));
+#endif
 
-    EXPECT_EQ(writeUniquePicture(folder_.path(), "owl-moon-hard-2026-12-14-153012", "new"),
-              inTemp("owl-moon-hard-2026-12-14-153012-4.png"));
-    EXPECT_EQ(contentsOf(inTemp("owl-moon-hard-2026-12-14-153012-4.png")), "new");
-    EXPECT_EQ(contentsOf(inTemp("owl-moon-hard-2026-12-14-153012.png")), "first");
-    EXPECT_EQ(contentsOf(inTemp("owl-moon-hard-2026-12-14-153012-2.png")), "second");
+    EXPECT_EQ(fs::path(writeUniquePicture(folder_.path(), name, "new")),
+              fs::path(inTemp(name + "-4.png")));
+    EXPECT_EQ(contentsOf(inTemp(name + "-4.png")), "new");
+    EXPECT_EQ(contentsOf(inTemp(name + ".png")), "first");
+    EXPECT_EQ(contentsOf(inTemp(name + "-2.png")), "second");
     EXPECT_FALSE(fs::exists(inTemp("elsewhere.png")));
 
-    EXPECT_EQ(writeUniquePicture(folder_.path(), "lion-standard-2026-12-14-153012", "one"),
-              inTemp("lion-standard-2026-12-14-153012.png"));
-    EXPECT_EQ(writeUniquePicture(folder_.path(), "lion-standard-2026-12-14-153012", "two"),
-              inTemp("lion-standard-2026-12-14-153012-2.png"));
+    EXPECT_EQ(
+        fs::path(writeUniquePicture(folder_.path(), "lion-standard-2026-12-14-153012", "one")),
+        fs::path(inTemp("lion-standard-2026-12-14-153012.png")));
+    EXPECT_EQ(
+        fs::path(writeUniquePicture(folder_.path(), "lion-standard-2026-12-14-153012", "two")),
+        fs::path(inTemp("lion-standard-2026-12-14-153012-2.png")));
 }
 
 TEST_F(UniquePicture, GivesUpWithoutAFolderOrBytes) {

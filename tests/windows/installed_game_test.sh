@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The installed Windows game under Wine, on a 1280x720 virtual display, driven
 # with real X input:
-#   installed_game_test.sh SETUP_EXE STAND_IN_BROWSER_EXE HOLD_FILE_EXE PROGRESS_REPORT
+#   installed_game_test.sh SETUP_EXE STAND_IN_BROWSER_EXE HOLD_FILE_EXE PROGRESS_REPORT \
+#       PROGRESS_NEARLY_DONE
 # WINEPREFIX and the Wine settings come from scripts/windows-tests.sh.
 set -euo pipefail
-setup=$1 stand_in=$2 hold_file=$3 progress_report=$4
+setup=$1 stand_in=$2 hold_file=$3 progress_report=$4 progress_nearly_done=$5
 
 drive_c="$WINEPREFIX/drive_c"
 install_dir="$drive_c/Program Files/nimbletint"
@@ -208,6 +209,38 @@ letGo
 expectProgress "$drive_c/users/$unicode_user/AppData/Roaming/quillmark-nimbletint-cfg" \
     'language: 3, page on screen: 1' \
     "no settings file in the profile folder named outside the code page"
+rm -f "$settings_file"
+
+echo "--- a page finished in the installed game is kept in My Pictures"
+# Page 2 (sunflowers) by numbers, all but its sky (paint 7); the help screen off.
+"$progress_nearly_done" "$settings_file" 2 color7el1
+# Where Wine's shell puts the user's My Pictures (its own folder in the
+# profile unless Wine's settings send it elsewhere).
+my_pictures=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' \
+    /v 'My Pictures' 2>/dev/null | tr -d '\r' | sed -n 's/^ *My Pictures *REG_SZ *//p') || true
+if [ -n "$my_pictures" ]; then
+    kept="$(winepath -u "$my_pictures")/nimbletint"
+else
+    kept="$drive_c/users/$wine_user/Pictures/nimbletint"
+fi
+rm -rf "$kept"
+startGame
+# shellcheck disable=SC2086
+{
+    click 330 465 # paint tube 7
+    click 905 235 # the sky
+}
+for _ in $(seq 40); do
+    compgen -G "$kept/sunflowers-standard-*.png" >/dev/null && break
+    sleep 0.5
+done
+picture=$(compgen -G "$kept/sunflowers-standard-*.png" | head -n 1) ||
+    fail "no picture in $kept after the page was finished"
+size=$(identify -format '%w %h' "$picture") || fail "$picture is not a picture"
+read -r width height <<<"$size"
+[ "$width" -ge 1600 ] || [ "$height" -ge 1600 ] || fail "$picture is only ${width}x$height"
+echo "kept: $picture (${width}x$height)"
+quitWithEscapeAndReturn
 rm -f "$settings_file"
 
 echo "--- the about dialog's link starts the registered browser and quits"
