@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 bool keepPictureRequested = false;
 bool keptPictureFailureSeen = false;
@@ -27,6 +28,8 @@ int32_t keptPictureTileLimit = 4096;
 
 namespace {
 
+// The outlines' and ink's texture in every page archive; the numbers have their own.
+const char* const kOutlineTexture = "kontur";
 constexpr double kFlashMs = 350;
 constexpr double kFlashStartAlpha = 0.85;
 
@@ -77,7 +80,7 @@ void addRegions(const SceneNode& group, std::vector<DrawRecord>& records) {
 }
 
 bool isOutline(const SubMesh& subMesh) {
-    return subMesh.textureName != nullptr && std::string(subMesh.textureName) == "kontur";
+    return subMesh.textureName != nullptr && std::strcmp(subMesh.textureName, kOutlineTexture) == 0;
 }
 
 // Where the picture box, with its margin of paper, lies in the window.
@@ -213,17 +216,18 @@ bool keepPageOnScreen() {
 }
 
 void keepRequestedPicture() {
-    if (!keepPictureRequested)
+    // A page being rebuilt is kept once its regions are there.
+    if (!keepPictureRequested || pageNode == nullptr || partsOf(*pageNode).group == nullptr)
         return;
     keepPictureRequested = false;
     keepPageOnScreen();
 }
 
 void keepPictureKeys(void*) {
-    if (dialogOpen || nestedDialogOpen || !keyPressed || keyConsumed)
+    if (dialogOpen || nestedDialogOpen)
         return;
-    const SDL_keysym& key = lastKey.keysym;
-    const bool asked = key.sym == SDLK_F12 || (key.sym == SDLK_s && (key.mod & KMOD_CTRL) != 0);
+    const bool ctrl = (lastKey.keysym.mod & KMOD_CTRL) != 0;
+    const bool asked = isKeyPressed(SDLK_F12) || (ctrl && isKeyPressed(SDLK_s));
     if (!asked || !consumeKey())
         return;
     keepPictureRequested = true;

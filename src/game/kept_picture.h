@@ -50,7 +50,8 @@ RgbImage drawPageForFile(const SceneNode& page);
 // seen, when it could not be kept.
 bool keepPageOnScreen();
 
-// Once a frame, after the frame is drawn: keeps the page when asked.
+// Once a frame, after the frame is drawn: keeps the page when asked, as soon
+// as it is built.
 void keepRequestedPicture();
 
 // The game-screen controls' action: Ctrl+S or F12, while no dialog is open,

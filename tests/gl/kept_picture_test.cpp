@@ -8,6 +8,7 @@
 #include "audio/sound_mixer.h"
 #include "game/game_screen.h"
 #include "game/page_catalogue.h"
+#include "game/palette.h"
 #include "game/progress_book.h"
 #include "platform/pictures_folder.h"
 #include "scene/enlarged_draw.h"
@@ -167,6 +168,38 @@ TEST_F(KeptPicture, CtrlSKeepsThePageWithAShutterAndAFlash) {
     EXPECT_EQ(picturesKept().size(), 2u);
     EXPECT_FALSE(keptPictureFailureSeen);
     EXPECT_FALSE(pictureNoticeShown);
+}
+
+TEST_F(KeptPicture, FreeColouringKeepsThePageWhenItsLastBlankRegionIsFilled) {
+    changeColouringMode(ColouringMode::free);
+    runFrames(50);
+    const std::vector<SceneNode*> regions = pageNode->children.front()->children;
+    ASSERT_FALSE(regions.empty());
+    SceneNode* last = regions.back();
+    for (const SceneNode* region : regions) {
+        if (region != last)
+            progressBook->fillElement(region->animator.running.front().i1, Rgb{0.5, 0.5, 0.5}, 0);
+    }
+    click(*paletteNode->children.front()->children.back());  // any paint
+    EXPECT_TRUE(picturesKept().empty());
+    click(*last);
+    ASSERT_EQ(picturesKept().size(), 1u);
+    EXPECT_NE(picturesKept().front().find("-standard-"), std::string::npos);
+
+    // A region of a finished page coloured again finishes nothing.
+    click(*paletteNode->children.back()->children.back());
+    click(*regions.front());
+    EXPECT_EQ(picturesKept().size(), 1u);
+}
+
+TEST_F(KeptPicture, TheNameSaysTheSet) {
+    changeColouringMode(ColouringMode::numbersHard);
+    runFrames(50);
+    pressKey(SDLK_F12);
+    ASSERT_EQ(picturesKept().size(), 1u);
+    const std::string name = picturesKept().front();
+    const std::string picture = pictureEnglishName(progressBook->currentPageId());
+    EXPECT_EQ(name.rfind(picture + "-hard-", 0), 0u) << name;
 }
 
 TEST_F(KeptPicture, AFailedWriteIsToldOnceAndPlayGoesOn) {

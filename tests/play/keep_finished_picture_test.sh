@@ -65,8 +65,9 @@ expectPaint() {
     read -r r0 g0 b0 r1 g1 b1 <<<"$range"
     for pair in "$r0 $red" "$g0 $green" "$b0 $blue" "$r1 $red" "$g1 $green" "$b1 $blue"; do
         read -r seen wanted <<<"$pair"
-        [ $((seen - wanted)) -le 2 ] && [ $((wanted - seen)) -le 2 ] ||
+        if [ $((seen - wanted)) -gt 2 ] || [ $((wanted - seen)) -gt 2 ]; then
             fail "at $x,$y of $file: channels from $r0,$g0,$b0 to $r1,$g1,$b1, not the paint $red,$green,$blue"
+        fi
     done
 }
 
