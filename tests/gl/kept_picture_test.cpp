@@ -32,6 +32,17 @@ namespace fs = std::filesystem;
 
 std::string testPicturesFolder;
 
+// The colour of one screen pixel in each frame drawn, read just before the swap.
+std::pair<int, int> probePlace;
+uint8_t probed[3] = {};
+void readProbe() {
+    glReadPixels(probePlace.first, display->height - probePlace.second, 1, 1, GL_RGB,
+                 GL_UNSIGNED_BYTE, probed);
+}
+int probedSum() {
+    return probed[0] + probed[1] + probed[2];
+}
+
 class KeptPicture : public PlayTest {
 protected:
     void SetUp() override {
@@ -44,6 +55,7 @@ protected:
     }
     void TearDown() override {
         keptPictureTileLimit = 4096;
+        frameDrawnHook = nullptr;
         PlayTest::TearDown();
     }
 
@@ -148,10 +160,17 @@ TEST_F(KeptPicture, TheScreenIsDrawnAsBeforeAfterAKeep) {
 
 TEST_F(KeptPicture, CtrlSKeepsThePageWithAShutterAndAFlash) {
     fillFirstRegions(2);
+    runFrames(40);
+    probePlace = screenPointOf(*pageNode->children.front()->children.front());
+    frameDrawnHook = readProbe;
+    forgetDrawnFrames();
+    runFrames(1);
+    const int before = probedSum();
     pushCtrlS();
     runFrames(1);
     EXPECT_TRUE(soundStarted("shutter.wav"));
     EXPECT_EQ(flashesShown(), 1);
+    EXPECT_GT(probedSum(), before + 150) << "no flash over the picture";
     ASSERT_EQ(picturesKept().size(), 1u);
     const std::string name = picturesKept().front();
     EXPECT_EQ(name.rfind(
@@ -161,6 +180,9 @@ TEST_F(KeptPicture, CtrlSKeepsThePageWithAShutterAndAFlash) {
     EXPECT_EQ(fs::path(lastKeptPicture), fs::path(testPicturesFolder) / name);
     runFrames(30);  // some 500 ms on the game's clock
     EXPECT_EQ(flashesShown(), 0);
+    forgetDrawnFrames();
+    runFrames(1);
+    EXPECT_EQ(probedSum(), before);
 
     pressKey(SDLK_F12);
     EXPECT_EQ(picturesKept().size(), 2u);
