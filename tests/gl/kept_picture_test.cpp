@@ -160,7 +160,8 @@ TEST_F(KeptPicture, TheScreenIsDrawnAsBeforeAfterAKeep) {
 
 TEST_F(KeptPicture, CtrlSKeepsThePageWithAShutterAndAFlash) {
     fillFirstRegions(2);
-    runFrames(40);
+    showCurrentPageFromSet();  // built again, the filled regions show their paints
+    runFrames(300);            // and have eased to them
     probePlace = screenPointOf(*pageNode->children.front()->children.front());
     frameDrawnHook = readProbe;
     forgetDrawnFrames();
@@ -170,7 +171,8 @@ TEST_F(KeptPicture, CtrlSKeepsThePageWithAShutterAndAFlash) {
     runFrames(1);
     EXPECT_TRUE(soundStarted("shutter.wav"));
     EXPECT_EQ(flashesShown(), 1);
-    EXPECT_GT(probedSum(), before + 150) << "no flash over the picture";
+    EXPECT_GT(before, 400) << "the first region's paint";
+    EXPECT_GT(probedSum(), before + 100) << "no flash over the picture";
     ASSERT_EQ(picturesKept().size(), 1u);
     const std::string name = picturesKept().front();
     EXPECT_EQ(name.rfind(
