@@ -326,6 +326,7 @@ void quitGame() {
 
 void shutdownGame() {
     progressSaver.stop();
+    finishPictureWrites();  // the last picture is not lost at quit
     // The audio thread reads the music switch from the book: it must never
     // see the book after it is freed.
     SDL_LockAudio();

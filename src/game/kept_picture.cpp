@@ -17,9 +17,12 @@
 #include <GL/glu.h>
 #include <SDL.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 bool keepPictureRequested = false;
 bool keptPictureFailureSeen = false;
@@ -38,6 +41,14 @@ constexpr char kSeparator = '\\';
 #else
 constexpr char kSeparator = '/';
 #endif
+
+// One picture at a time is encoded and written off the frame loop.
+struct PictureWriter {
+    std::thread worker;             // running from a hand-over until it is joined
+    std::atomic<bool> done{false};  // the worker has finished; `writtenTo` is set
+    std::string writtenTo;          // the file written, or empty when it failed
+};
+PictureWriter pictureWriter;
 
 // The page container's picture group and overlay, once the page is built.
 struct PageParts {
@@ -190,37 +201,66 @@ RgbImage drawPageForFile(const SceneNode& page) {
                         kWhite);
 }
 
-bool keepPageOnScreen() {
-    const int32_t pageId = progressBook->currentPageId();
-    std::string path;
-    if (pageNode != nullptr && pageId != 0) {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-#ifdef _WIN32
-        localtime_s(&local, &now);
-#else
-        localtime_r(&now, &local);
-#endif
-        const std::string png = encodePng(drawPageForFile(*pageNode));
-        path = writeUniquePicture(
-            keptPicturesFolderSource(),
-            keptPictureName(pictureEnglishName(pageId), progressBook->hardSet, local), png);
-    }
-    if (path.empty()) {
+namespace {
+
+// Joins a worker that has finished (any worker when `wait`) and takes its result.
+void collectPictureWrite(bool wait) {
+    if (!pictureWriter.worker.joinable() || (!wait && !pictureWriter.done))
+        return;
+    pictureWriter.worker.join();
+    if (pictureWriter.writtenTo.empty()) {
         keptPictureFailureSeen = true;
         std::fprintf(stderr, "nimbletint: the finished picture could not be kept\n");
-        return false;
+    } else {
+        lastKeptPicture = pictureWriter.writtenTo;
     }
-    lastKeptPicture = path;
-    return true;
+}
+
+void writeInBackground(RgbImage image, std::string folder, std::string name) {
+    collectPictureWrite(true);
+    pictureWriter.done = false;
+    pictureWriter.writtenTo.clear();
+    pictureWriter.worker =
+        std::thread([image = std::move(image), folder = std::move(folder), name = std::move(name)] {
+            pictureWriter.writtenTo = writeUniquePicture(folder, name, encodePng(image));
+            pictureWriter.done = true;
+        });
+}
+
+std::tm localTimeNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return local;
+}
+
+}  // namespace
+
+void keepPageOnScreen() {
+    const int32_t pageId = progressBook->currentPageId();
+    RgbImage image;
+    if (pageNode != nullptr && pageId != 0)
+        image = drawPageForFile(*pageNode);
+    writeInBackground(
+        std::move(image), keptPicturesFolderSource(),
+        keptPictureName(pictureEnglishName(pageId), progressBook->hardSet, localTimeNow()));
 }
 
 void keepRequestedPicture() {
+    collectPictureWrite(false);
     // A page being rebuilt is kept once its regions are there.
     if (!keepPictureRequested || pageNode == nullptr || partsOf(*pageNode).group == nullptr)
         return;
     keepPictureRequested = false;
     keepPageOnScreen();
+}
+
+void finishPictureWrites() {
+    collectPictureWrite(true);
 }
 
 void keepPictureKeys(void*) {
@@ -246,6 +286,7 @@ void keptPictureFlash(void*) {
 }
 
 void resetKeptPictures() {
+    finishPictureWrites();
     keepPictureRequested = false;
     keptPictureFailureSeen = false;
     lastKeptPicture.clear();

@@ -14,7 +14,9 @@ struct SceneNode;
 // player asks with Ctrl+S or F12, the page on screen is drawn for a file (its
 // regions in their shown colours and its outlines, without the numbers) and
 // written as a PNG into the player's pictures folder under a name of its
-// own. A picture that cannot be kept is told by a notice; play goes on.
+// own. The drawing needs the GL and is done in the frame loop; the encoding
+// and the write run on a thread of their own, so that a slow or stuck disk
+// never stalls play. A picture that cannot be kept is told by a notice.
 
 // The picture's long side, whatever the window's size.
 constexpr int32_t kKeptPictureLongSide = 1600;
@@ -46,13 +48,17 @@ std::vector<DrawRecord> pageRecordsForFile(const SceneNode& page);
 // when the page is not built yet.
 RgbImage drawPageForFile(const SceneNode& page);
 
-// Draws, encodes and writes the page on screen; false, with the failure
-// seen, when it could not be kept.
-bool keepPageOnScreen();
+// Draws the page on screen and hands it to the writer, after the picture
+// handed to it before has been written.
+void keepPageOnScreen();
 
-// Once a frame, after the frame is drawn: keeps the page when asked, as soon
-// as it is built.
+// Once a frame, after the frame is drawn: takes the writer's last result,
+// and keeps the page when asked, as soon as it is built.
 void keepRequestedPicture();
+
+// Waits until the writer has written every picture handed to it and takes
+// the result: at shutdown, and in tests.
+void finishPictureWrites();
 
 // The game-screen controls' action: Ctrl+S or F12, while no dialog is open,
 // keeps the page with a shutter sound and a flash over the picture.
@@ -60,5 +66,5 @@ void keepPictureKeys(void*);
 // The flash's action: fades from bright to nothing, then releases its node.
 void keptPictureFlash(void*);
 
-// Back to the state of a fresh start.
+// Back to the state of a fresh start, once the writer is done.
 void resetKeptPictures();

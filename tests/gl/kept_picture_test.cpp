@@ -150,7 +150,9 @@ TEST_F(KeptPicture, TheScreenIsDrawnAsBeforeAfterAKeep) {
     renderFrame();
     std::vector<uint8_t> before(size_t(display->width) * size_t(display->height) * 3);
     glReadPixels(0, 0, display->width, display->height, GL_RGB, GL_UNSIGNED_BYTE, before.data());
-    ASSERT_TRUE(keepPageOnScreen());
+    keepPageOnScreen();
+    finishPictureWrites();
+    ASSERT_FALSE(keptPictureFailureSeen);
     forgetDrawnFrames();
     renderFrame();
     std::vector<uint8_t> after(before.size());
@@ -173,6 +175,7 @@ TEST_F(KeptPicture, CtrlSKeepsThePageWithAShutterAndAFlash) {
     EXPECT_EQ(flashesShown(), 1);
     EXPECT_GT(before, 400) << "the first region's paint";
     EXPECT_GT(probedSum(), before + 100) << "no flash over the picture";
+    finishPictureWrites();
     ASSERT_EQ(picturesKept().size(), 1u);
     const std::string name = picturesKept().front();
     EXPECT_EQ(name.rfind(
@@ -187,8 +190,10 @@ TEST_F(KeptPicture, CtrlSKeepsThePageWithAShutterAndAFlash) {
     EXPECT_EQ(probedSum(), before);
 
     pressKey(SDLK_F12);
+    finishPictureWrites();
     EXPECT_EQ(picturesKept().size(), 2u);
     pressKey(SDLK_s);  // without Ctrl: not a keep
+    finishPictureWrites();
     EXPECT_EQ(picturesKept().size(), 2u);
     EXPECT_FALSE(keptPictureFailureSeen);
     EXPECT_FALSE(pictureNoticeShown);
@@ -207,12 +212,14 @@ TEST_F(KeptPicture, FreeColouringKeepsThePageWhenItsLastBlankRegionIsFilled) {
     click(*paletteNode->children.front()->children.back());  // any paint
     EXPECT_TRUE(picturesKept().empty());
     click(*last);
+    finishPictureWrites();
     ASSERT_EQ(picturesKept().size(), 1u);
     EXPECT_NE(picturesKept().front().find("-standard-"), std::string::npos);
 
     // A region of a finished page coloured again finishes nothing.
     click(*paletteNode->children.back()->children.back());
     click(*regions.front());
+    finishPictureWrites();
     EXPECT_EQ(picturesKept().size(), 1u);
 }
 
@@ -220,6 +227,7 @@ TEST_F(KeptPicture, TheNameSaysTheSet) {
     changeColouringMode(ColouringMode::numbersHard);
     runFrames(50);
     pressKey(SDLK_F12);
+    finishPictureWrites();
     ASSERT_EQ(picturesKept().size(), 1u);
     const std::string name = picturesKept().front();
     const std::string picture = pictureEnglishName(progressBook->currentPageId());
@@ -230,6 +238,7 @@ TEST_F(KeptPicture, AFailedWriteIsToldOnceAndPlayGoesOn) {
     keptPicturesFolderSource = [] { return testPicturesFolder + "/missing"; };
     progressBook->languageIndex = 1;
     pressKey(SDLK_F12);
+    finishPictureWrites();
     EXPECT_TRUE(keptPictureFailureSeen);
     EXPECT_TRUE(lastKeptPicture.empty());
     runFrames(2);

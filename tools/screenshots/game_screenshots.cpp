@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
     startCelebration(2);
     runFrames(40);
     saveShot("celebration");
+    finishPictureWrites();
     if (!lastKeptPicture.empty())
         std::filesystem::rename(lastKeptPicture, outputFolder + "/saved-picture.png");
 
