@@ -199,28 +199,36 @@ TEST_F(KeptPicture, CtrlSKeepsThePageWithAShutterAndAFlash) {
     EXPECT_FALSE(pictureNoticeShown);
 }
 
+// Page 7 has two regions the numbers leave out: free colouring fills them too.
 TEST_F(KeptPicture, FreeColouringKeepsThePageWhenItsLastBlankRegionIsFilled) {
     changeColouringMode(ColouringMode::free);
-    runFrames(50);
-    const std::vector<SceneNode*> regions = pageNode->children.front()->children;
-    ASSERT_FALSE(regions.empty());
-    SceneNode* last = regions.back();
-    for (const SceneNode* region : regions) {
-        if (region != last)
-            progressBook->fillElement(region->animator.running.front().i1, Rgb{0.5, 0.5, 0.5}, 0);
-    }
-    click(*paletteNode->children.front()->children.back());  // any paint
-    EXPECT_TRUE(picturesKept().empty());
-    click(*last);
-    finishPictureWrites();
-    ASSERT_EQ(picturesKept().size(), 1u);
-    EXPECT_NE(picturesKept().front().find("-standard-"), std::string::npos);
+    for (int32_t pageId : {1, 7}) {
+        SCOPED_TRACE(pageId);
+        pageBuilder = standardBuilder(pageId - 1);
+        rebuildPage = true;
+        runFrames(50);
+        const size_t keptBefore = picturesKept().size();
+        const std::vector<SceneNode*> regions = pageNode->children.front()->children;
+        ASSERT_FALSE(regions.empty());
+        SceneNode* last = regions.back();
+        for (const SceneNode* region : regions) {
+            if (region != last)
+                progressBook->fillElement(region->animator.running.front().i1, Rgb{0.5, 0.5, 0.5},
+                                          0);
+        }
+        click(*paletteNode->children.front()->children.back());  // any paint
+        finishPictureWrites();
+        EXPECT_EQ(picturesKept().size(), keptBefore);
+        click(*last);
+        finishPictureWrites();
+        ASSERT_EQ(picturesKept().size(), keptBefore + 1);
 
-    // A region of a finished page coloured again finishes nothing.
-    click(*paletteNode->children.back()->children.back());
-    click(*regions.front());
-    finishPictureWrites();
-    EXPECT_EQ(picturesKept().size(), 1u);
+        // A region of a finished page coloured again finishes nothing.
+        click(*paletteNode->children.back()->children.back());
+        click(*regions.front());
+        finishPictureWrites();
+        EXPECT_EQ(picturesKept().size(), keptBefore + 1);
+    }
 }
 
 TEST_F(KeptPicture, TheNameSaysTheSet) {
