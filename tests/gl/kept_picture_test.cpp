@@ -16,6 +16,8 @@
 #include "settings/progress_saver.h"
 #include "settings/settings_file.h"
 #include "support/fixtures.h"
+#include "ui/dialog_flags.h"
+#include "ui/dialogs.h"
 #include "ui/save_notice.h"
 
 #include <GL/gl.h>
@@ -229,6 +231,19 @@ TEST_F(KeptPicture, FreeColouringKeepsThePageWhenItsLastBlankRegionIsFilled) {
         finishPictureWrites();
         EXPECT_EQ(picturesKept().size(), keptBefore + 1);
     }
+}
+
+// The keys belong to the game screen: a dialog on top keeps nothing.
+TEST_F(KeptPicture, TheKeysKeepNothingUnderADialog) {
+    runDeferred(buildHelpScreen, 0);
+    runFrames(40);
+    ASSERT_TRUE(dialogOpen);
+    pushCtrlS();
+    runFrames(3);
+    pressKey(SDLK_F12);
+    finishPictureWrites();
+    EXPECT_TRUE(picturesKept().empty());
+    EXPECT_FALSE(soundStarted("shutter.wav"));
 }
 
 TEST_F(KeptPicture, TheNameSaysTheSet) {
