@@ -214,15 +214,13 @@ rm -f "$settings_file"
 echo "--- a page finished in the installed game is kept in My Pictures"
 # Page 2 (sunflowers) by numbers, all but its sky (paint 7); the help screen off.
 "$progress_nearly_done" "$settings_file" 2 color7el1
-# Where Wine's shell puts the user's My Pictures (its own folder in the
-# profile unless Wine's settings send it elsewhere).
-my_pictures=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' \
-    /v 'My Pictures' 2>/dev/null | tr -d '\r' | sed -n 's/^ *My Pictures *REG_SZ *//p') || true
-if [ -n "$my_pictures" ]; then
-    kept="$(winepath -u "$my_pictures")/nimbletint"
-else
-    kept="$drive_c/users/$wine_user/Pictures/nimbletint"
-fi
+# My Pictures moved into the prefix, where Windows lets a user move it
+# (Wine links it to the Linux home folder otherwise): the game must ask the
+# system where it is.
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+wine reg add "$shell_folders" /v 'My Pictures' /t REG_EXPAND_SZ \
+    /d 'C:\nimbletint-test\My Pictures' /f >/dev/null
+kept="$drive_c/nimbletint-test/My Pictures/nimbletint"
 rm -rf "$kept"
 startGame
 # shellcheck disable=SC2086
@@ -241,6 +239,7 @@ read -r width height <<<"$size"
 [ "$width" -ge 1600 ] || [ "$height" -ge 1600 ] || fail "$picture is only ${width}x$height"
 echo "kept: $picture (${width}x$height)"
 quitWithEscapeAndReturn
+wine reg delete "$shell_folders" /v 'My Pictures' /f >/dev/null
 rm -f "$settings_file"
 
 echo "--- the about dialog's link starts the registered browser and quits"
