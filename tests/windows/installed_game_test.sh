@@ -214,14 +214,16 @@ rm -f "$settings_file"
 echo "--- a page finished in the installed game is kept in My Pictures"
 # Page 2 (sunflowers) by numbers, all but its sky (paint 7); the help screen off.
 "$progress_nearly_done" "$settings_file" 2 color7el1
-# My Pictures moved into the prefix, where Windows lets a user move it
-# (Wine links it to the Linux home folder otherwise): the game must ask the
-# system where it is.
+# My Pictures moved into the prefix, where Windows lets a user move it, so
+# that the game must ask the system where it is. The folder is made first:
+# Wine would make a missing one a link to the Linux home folder.
 shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
 wine reg add "$shell_folders" /v 'My Pictures' /t REG_EXPAND_SZ \
     /d 'C:\nimbletint-test\My Pictures' /f >/dev/null
-kept="$drive_c/nimbletint-test/My Pictures/nimbletint"
-rm -rf "$kept"
+my_pictures="$drive_c/nimbletint-test/My Pictures"
+rm -rf "$my_pictures" # a link Wine made, not what it points to
+mkdir -p "$my_pictures"
+kept="$my_pictures/nimbletint"
 startGame
 # shellcheck disable=SC2086
 {
