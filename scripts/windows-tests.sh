@@ -2,7 +2,8 @@
 # The Windows build's checks under Wine, after scripts/windows.sh: the unit
 # and GL tests, then the installer end to end (a silent install, a region
 # coloured in the installed game with real X input, quit with Escape and
-# Return, the settings file read back by the Linux build), the about dialog's
+# Return, the settings file read back by the Linux build, a finished page
+# kept in My Pictures), the about dialog's
 # link through a stand-in browser, and a silent uninstall.
 set -euo pipefail
 ROOT_DIR=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,4 +42,5 @@ echo "=== The installer and the installed game under Wine ==="
     "$WINDOWS_BUILD_DIR/nimbletint-$version-setup.exe" \
     "$WINDOWS_BUILD_DIR/game/tests/windows/record_command_line.exe" \
     "$WINDOWS_BUILD_DIR/game/tests/windows/hold_file.exe" \
-    "$ROOT_DIR/build/tools/progress_report"
+    "$ROOT_DIR/build/tools/progress_report" \
+    "$ROOT_DIR/build/tools/progress_nearly_done"

@@ -6,6 +6,7 @@
 #include "audio/sound_mixer.h"
 #include "game/brush.h"
 #include "game/game_screen.h"
+#include "game/kept_picture.h"
 #include "game/progress_book.h"
 #include "platform/durable_file.h"
 #include "platform/free_memory.h"
@@ -74,6 +75,7 @@ SceneNode* gameScreenControls() {
     for (ActionCallback offer :
          {offerUndoButton, offerClearButton, offerResetButton, offerColourButton})
         controls->states.addAction(offer);
+    controls->states.addAction(keepPictureKeys);
     controls->states.addAction(buildGameButtons, nullptr, -1);
     controls->states.enterState(0);
     controlsNode = controls;
@@ -273,6 +275,8 @@ void startGame() {
     forgetDrawnFrames();
     std::srand(unsigned(std::time(nullptr)));
     saveNoticeShown = false;
+    pictureNoticeShown = false;
+    resetKeptPictures();
     loadProgress();
     display = new Display;
     watchSessionEnd(saveAtSessionEnd);
@@ -313,6 +317,8 @@ void runLoopIteration() {
     if (!quitStarted && wantsTheWindowSwitched())
         switchWindowAndScreen();
     renderFrame();
+    // After the frame is drawn and shown: the page's drawn states are this frame's.
+    keepRequestedPicture();
     frameEndTicks = getTicks();
     if (!quitStarted) {
         progressSaver.tick(*progressBook, frameEndTicks);
@@ -354,6 +360,7 @@ void quitGame() {
 
 void shutdownGame() {
     progressSaver.stop();
+    finishPictureWrites();  // the last picture is not lost at quit
     // The audio thread reads the music switch from the book: it must never
     // see the book after it is freed.
     SDL_LockAudio();

@@ -3,7 +3,9 @@
 #include "app/input.h"
 #include "audio/sound_mixer.h"
 #include "game/game_screen.h"
+#include "game/kept_picture.h"
 #include "game/page_builder.h"
+#include "game/page_catalogue.h"
 #include "game/palette.h"
 #include "game/progress_book.h"
 #include "scene/draw_pass.h"
@@ -44,6 +46,15 @@ void easeTowards(SceneNode& region, const Rgb& target, double milliseconds) {
                      now.blue + (target.blue - now.blue) * step);
 }
 
+// Free colouring has no celebration: its page is finished once every region
+// is filled, the few the numbers leave out too.
+bool everyRegionFilled() {
+    const PictureRecord* record = pictureRecord(progressBook->currentPageId());
+    const std::vector<ElementFill>* fills = progressBook->currentFreeFills();
+    return record != nullptr && fills != nullptr &&
+           fills->size() == pageRegions(*record, progressBook->hardSet).size();
+}
+
 void colourByNumbers(SceneNode& region, Action& action, const Rgb& shown) {
     int32_t elementId = action.i1;
     int32_t paint = action.i2;
@@ -76,7 +87,10 @@ void freeColouring(SceneNode& region, const Action& action, const Rgb& shown) {
     undoAvailable = true;
     undoStack.push_back({elementId, shown});
     region.drawMeshes = true;
+    const bool wasBlank = !progressBook->isElementFilled(elementId);
     progressBook->fillElement(elementId, currentPaint, action.i2);
+    if (wasBlank && everyRegionFilled())
+        keepPictureRequested = true;
 }
 
 }  // namespace
@@ -105,6 +119,7 @@ void startCelebration(int32_t paint) {
         celebrationQueue.push_back(i % std::max(paintCount, 1) + 1);
     }
     celebrationPending = true;
+    keepPictureRequested = true;
 }
 
 void resetColouring() {

@@ -57,12 +57,25 @@ const PictureRecord kPictures[kPageCount] = {
 };
 // clang-format on
 
+// In the order of the pictures; the words a child would use.
+const char* const kEnglishNames[kPageCount] = {
+    "scarecrow", "sunflowers", "kitten",  "peacock", "owl-moon",
+    "owl-oak",   "butterfly",  "balloon", "lion",    "snowman",
+    "toucan",    "castle",     "unicorn", "octopus", "hen-and-chicks",
+};
+
 }  // namespace
 
 const PictureRecord* pictureRecord(int32_t pageId) {
     if (pageId < 1 || pageId > kPageCount)
         return nullptr;
     return &kPictures[pageId - 1];
+}
+
+const char* pictureEnglishName(int32_t pageId) {
+    if (pageId < 1 || pageId > kPageCount)
+        return nullptr;
+    return kEnglishNames[pageId - 1];
 }
 
 std::string pageArchiveName(int32_t pageId, bool hard) {

@@ -22,6 +22,11 @@ constexpr int32_t kMaxPaints = 9;
 constexpr double kPictureGroupRotation[3] = {90, 0, 0};
 constexpr double kPictureGroupPosition[3] = {-11.716, -51.121, -14.607};
 
+// The picture box in the picture group's frame: 560 x 600 picture units of
+// the drawings, 20 to a unit, from the origin.
+constexpr double kPictureWidth = 28;
+constexpr double kPictureHeight = 30;
+
 // A point of the picture group's frame in the page container's frame, and
 // back. Turning +90 about x takes (x, y, z) to (x, -z, y).
 inline void pictureToContainer(const double in[3], double out[3]) {
@@ -55,6 +60,10 @@ struct PageRegion {
 
 // The record of page id 1..15, or nullptr for any other id.
 const PictureRecord* pictureRecord(int32_t pageId);
+
+// The picture's short English name, lower case, for file names
+// ("sunflowers"); nullptr for any other id.
+const char* pictureEnglishName(int32_t pageId);
 
 // "page07.pak" or "hpage07.pak".
 std::string pageArchiveName(int32_t pageId, bool hard);

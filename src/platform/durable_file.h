@@ -15,6 +15,14 @@
 // `path`.
 bool writeFlushedFile(const std::string& path, const std::string& bytes);
 
+// What became of a new file.
+enum class NewFile { written, nameTaken, failed };
+
+// Writes `bytes` to a new file at `path` and flushes them to disk, never
+// touching a file or link that is already there (nameTaken). On failure
+// nothing is left at `path`.
+NewFile writeNewFile(const std::string& path, const std::string& bytes);
+
 // Puts the file at `from` in the place of the file at `to` in one step and
 // makes the change durable. False when the change may not last: either `to`
 // is as it was and `from` is still there (Windows tries again for about a

@@ -2,6 +2,7 @@
 
 #include "app/display.h"
 #include "app/game_loop.h"
+#include "game/kept_picture.h"
 #include "game/progress_book.h"
 #include "scene/animator.h"
 #include "scene/draw_pass.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 bool saveNoticeShown = false;
+bool pictureNoticeShown = false;
 
 namespace {
 
@@ -25,18 +27,9 @@ constexpr double kBottomMargin = 0.35;  // panel units between the label and the
 constexpr double kFadeMs = 500;
 constexpr double kShownMs = 7000;
 
-}  // namespace
-
-void noticeFailedSaves() {
-    if (progressSaver.failureSeen && !saveNoticeShown) {
-        saveNoticeShown = true;
-        showSaveFailureNotice();
-    }
-}
-
-void showSaveFailureNotice() {
+void showNotice(const char* caption) {
     auto* notice = new SceneNode;
-    notice->addModel(progressBook->languageArchive(), "notice_save");
+    notice->addModel(progressBook->languageArchive(), caption);
     const double scale = -kNoticeDepth / kPanelEyeDistance;
     const double bottom = display->screenEdgeY(kNoticeDepth);
     notice->transform.setRotation(-90, 0, 0);
@@ -46,6 +39,31 @@ void showSaveFailureNotice() {
     notice->setAlpha(0);
     enterActionState(*notice, saveNoticeFade);
     pictureRoot->addChild(notice);
+}
+
+}  // namespace
+
+void noticeFailedSaves() {
+    if (progressSaver.failureSeen && !saveNoticeShown) {
+        saveNoticeShown = true;
+        showSaveFailureNotice();
+    }
+    noticeFailedPictures();
+}
+
+void noticeFailedPictures() {
+    if (keptPictureFailureSeen && !pictureNoticeShown) {
+        pictureNoticeShown = true;
+        showPictureFailureNotice();
+    }
+}
+
+void showSaveFailureNotice() {
+    showNotice("notice_save");
+}
+
+void showPictureFailureNotice() {
+    showNotice("notice_picture");
 }
 
 void saveNoticeFade(void*) {

@@ -15,7 +15,6 @@
 
 #include <GL/glu.h>
 #include <SDL.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +36,8 @@ const std::vector<std::string> kModels = {
     "tubik5",      "tubik6",       "tubik7",           "tubik8",
     "tubik9",      "buble1",       "buble2",           "buble3",
     "buble4",      "buble5",       "kist_ruchka",      "kist_vors_color",
-    "color_const", "color_hover",  "palitra_gradient", "palitra_colors"};
+    "color_const", "color_hover",  "palitra_gradient", "palitra_colors",
+    "flash"};
 
 // Free colouring lays no numbers over the page: this overlay is empty.
 const char* kEmptyOverlay = "list_nums_nodigits";

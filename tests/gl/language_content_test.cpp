@@ -51,6 +51,7 @@ const ModelCase kModels[] = {
     {"setup_button_clearall", Kind::Button, 2.6f, 0.75f},
     {"help_bg", Kind::Help, 20.0f, 14.0f},
     {"notice_save", Kind::Notice, 10.6f, 0.95f},
+    {"notice_picture", Kind::Notice, 10.6f, 0.95f},
 };
 
 constexpr double kTexelsPerUnit = 96;
@@ -111,7 +112,8 @@ TEST_P(LanguageContent, EveryModelIsATransparentPictureQuadInItsPlace) {
         EXPECT_NE(mesh.drawn.textureId, 0u) << "texture " << mesh.textureName;
         EXPECT_TRUE(mesh.drawn.material.transparent);
         EXPECT_FALSE(mesh.drawn.material.alphaTest);
-        EXPECT_EQ(mesh.drawn.material.specular[0] + mesh.drawn.material.specular[1] + mesh.drawn.material.specular[2],
+        EXPECT_EQ(mesh.drawn.material.specular[0] + mesh.drawn.material.specular[1] +
+                      mesh.drawn.material.specular[2],
                   0.0f);
         float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
         for (int i = 0; i < mesh.drawn.triangleCount * 3; ++i) {

@@ -10,6 +10,7 @@
 #include "scene/scene_node.h"
 #include "settings/settings_file.h"
 
+#include "platform/pictures_folder.h"
 #include "platform/settings_folder.h"
 
 #include <GL/glu.h>
@@ -101,7 +102,7 @@ void writeSoundArchives() {
     Bytes quiet = pcmWav(22050, 2, 16, std::vector<int16_t>(22050, 100));
     std::vector<PakWriterEntry> effects;
     for (const char* name :
-         {"button.wav", "scena.wav", "scena_false.wav", "finish.wav", "banka.wav"}) {
+         {"button.wav", "scena.wav", "scena_false.wav", "finish.wav", "banka.wav", "shutter.wav"}) {
         effects.push_back({name, quiet});
     }
     writePakFile("sound.pak", effects);
@@ -193,7 +194,8 @@ void writeDialogArchives() {
             addModel(captions, button, centredPicture(0.45f, 0.3f, "ink"));
         }
         addModel(captions, "help_bg", facingPicture(-9, 4.2f, 9, 6.8f, 0, "ink", true));
-        addModel(captions, "notice_save", centredPicture(5.3f, 0.45f, "ink"));
+        for (const char* notice : {"notice_save", "notice_picture"})
+            addModel(captions, notice, centredPicture(5.3f, 0.45f, "ink"));
         writePakFile(archive, captions);
     }
 }
@@ -241,6 +243,9 @@ void writeInterfaceArchive() {
     addModel(entries, "kist_ruchka", rectangleMesh(0, 0, 0.2f, 2, 0, "white"));
     addModel(entries, "kist_vors_color", rectangleMesh(0, 0, 0.2f, 0.5f, 0, "white"));
     entries.push_back({"list_nums_nodigits", writeModel({})});
+    MeshSpec flash = rectangleMesh(0, 0, 28, 30, 0.3f, "white");
+    flash.material.transparent = true;
+    addModel(entries, "flash", flash);
     // The colours dialog: two swatches and a palette of two plain colours.
     entries.push_back({"orange", solidPng(4, 4, 230, 120, 40)});
     entries.push_back({"teal", solidPng(4, 4, 30, 150, 160)});
@@ -290,6 +295,8 @@ void GameTest::SetUp() {
     settingsFoldersSource = [] {
         return SettingsFolders{testSettingsFolder, {testSettingsFolder}};
     };
+    // Finished pages are kept as pictures: in the test's folder, never the player's.
+    keptPicturesFolderSource = [] { return testSettingsFolder; };
     ManualClock::install(1000);
     resetInput();
     startUp();
@@ -310,6 +317,7 @@ void GameTest::TearDown() {
     shutdownGame();
     ManualClock::uninstall();
     settingsFoldersSource = settingsFolders;
+    keptPicturesFolderSource = keptPicturesFolder;
 }
 
 void GameTest::runFrames(int count) {

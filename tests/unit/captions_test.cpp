@@ -44,7 +44,7 @@ TEST(CaptionTable, ParsesAndCoversEveryCaptionPicture) {
     for (const char* picture :
          {"menu_exit", "menu_clear", "menu_clearall", "button_ok", "button_cancel", "setup",
           "setup_button_about", "setup_button_clearall", "help", "help_bg", "text_void",
-          "button_close", "notice_save"})
+          "button_close", "notice_save", "notice_picture"})
         EXPECT_EQ(pictures.count(picture), 1u) << picture;
     // The settings caption labels its four check boxes.
     for (const char* label : {"setup.sound", "setup.music", "setup.numbers", "setup.hard"})

@@ -40,6 +40,7 @@ const ExpectedSound kSounds[] = {
     {"sound.pak", "scena_false.wav", 0.2, 0.9, 0.85, 0.95},
     {"sound.pak", "finish.wav", 1.5, 3.5, 0.85, 0.95},
     {"sound.pak", "banka.wav", 0.1, 0.6, 0.85, 0.95},
+    {"sound.pak", "shutter.wav", 0.1, 0.4, 0.85, 0.95},
     {"music.pak", "music.wav", 60, 120, 0.3, 0.5},
 };
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The installed Windows game under Wine, on a 1280x720 virtual display, driven
 # with real X input:
-#   installed_game_test.sh SETUP_EXE STAND_IN_BROWSER_EXE HOLD_FILE_EXE PROGRESS_REPORT
+#   installed_game_test.sh SETUP_EXE STAND_IN_BROWSER_EXE HOLD_FILE_EXE PROGRESS_REPORT \
+#       PROGRESS_NEARLY_DONE
 # WINEPREFIX and the Wine settings come from scripts/windows-tests.sh.
 set -euo pipefail
-setup=$1 stand_in=$2 hold_file=$3 progress_report=$4
+setup=$1 stand_in=$2 hold_file=$3 progress_report=$4 progress_nearly_done=$5
 
 drive_c="$WINEPREFIX/drive_c"
 install_dir="$drive_c/Program Files/nimbletint"
@@ -259,6 +260,39 @@ letGo
 expectProgress "$drive_c/users/$unicode_user/AppData/Roaming/quillmark-nimbletint-cfg" \
     'language: 3, page on screen: 1' \
     "no settings file in the profile folder named outside the code page"
+rm -f "$settings_file"
+
+echo "--- a page finished in the installed game is kept in My Pictures"
+# Page 2 (sunflowers) by numbers, all but its sky (paint 7); the help screen off.
+"$progress_nearly_done" "$settings_file" 2 color7el1
+# My Pictures moved into the prefix, where Windows lets a user move it, so
+# that the game must ask the system where it is. The folder is made first:
+# Wine would make a missing one a link to the Linux home folder.
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+wine reg add "$shell_folders" /v 'My Pictures' /t REG_EXPAND_SZ \
+    /d 'C:\nimbletint-test\My Pictures' /f >/dev/null
+my_pictures="$drive_c/nimbletint-test/My Pictures"
+rm -rf "$my_pictures" # a link Wine made, not what it points to
+mkdir -p "$my_pictures"
+kept="$my_pictures/nimbletint"
+startGame
+# shellcheck disable=SC2086
+{
+    click 330 465 # paint tube 7
+    click 905 235 # the sky
+}
+for _ in $(seq 40); do
+    compgen -G "$kept/sunflowers-standard-*.png" >/dev/null && break
+    sleep 0.5
+done
+picture=$(compgen -G "$kept/sunflowers-standard-*.png" | head -n 1) ||
+    fail "no picture in $kept after the page was finished"
+size=$(identify -format '%w %h' "$picture") || fail "$picture is not a picture"
+read -r width height <<<"$size"
+[ "$width" -ge 1600 ] || [ "$height" -ge 1600 ] || fail "$picture is only ${width}x$height"
+echo "kept: $picture (${width}x$height)"
+quitWithEscapeAndReturn
+wine reg delete "$shell_folders" /v 'My Pictures' /f >/dev/null
 rm -f "$settings_file"
 
 echo "--- the about dialog's link starts the registered browser and quits"

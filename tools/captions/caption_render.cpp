@@ -80,6 +80,8 @@ const std::vector<CaptionBox> kBoxes = {
     // The notice at the bottom of the game screen, on its label.
     {"notice_save", texels(kNoticeSize.width - 0.8), texels(kNoticeSize.height - 0.35), 1, 32, 18,
      false},
+    {"notice_picture", texels(kNoticeSize.width - 0.8), texels(kNoticeSize.height - 0.35), 1, 32,
+     18, false},
 };
 
 // Part centres. Confirmation dialogs: the question centred between the OK and

@@ -27,6 +27,7 @@ const double kCornerTexels = look::kCornerScreen * kScreenUnits * kTexelsPerUnit
 // Notices on the game screen: a caption on a light label.
 const std::vector<TextButton> kNotices = {
     {"notice_save", kNoticeSize, 255, 246, 222},
+    {"notice_picture", kNoticeSize, 255, 246, 222},
 };
 
 const std::vector<TextButton> kButtons = {

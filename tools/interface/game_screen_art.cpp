@@ -386,6 +386,36 @@ void addButtons(Entries& out) {
     }
 }
 
+// ---- The flash of a kept picture -----------------------------------------
+
+// The picture box (28 x 30 units from the origin, in the picture group's
+// frame: x right, y up, facing the viewer), a little in front of the
+// outlines; the game fades its white out when the page is kept.
+constexpr float kFlashWidth = 28, kFlashHeight = 30, kFlashLift = 0.3f;
+
+MeshSpec flashMesh() {
+    MeshSpec mesh;
+    mesh.textureName = "flash_picture";
+    mesh.material = pictureMaterial(true);
+    const Vec3 n = exactFacingNormal();
+    const float normal[3] = {n.x, n.y, n.z};
+    const float a[3] = {0, 0, kFlashLift}, b[3] = {kFlashWidth, 0, kFlashLift},
+                c[3] = {kFlashWidth, kFlashHeight, kFlashLift},
+                d[3] = {0, kFlashHeight, kFlashLift};
+    const float uvA[2] = {0, 1}, uvB[2] = {1, 1}, uvC[2] = {1, 0}, uvD[2] = {0, 0};
+    mesh.addTriangle(a, b, c, uvA, uvB, uvC, normal);
+    mesh.addTriangle(a, c, d, uvA, uvC, uvD, normal);
+    return mesh;
+}
+
+void addFlash(Entries& out) {
+    Canvas canvas(8, 8);
+    setColour(canvas.cr(), look::kPaper);
+    cairo_paint(canvas.cr());
+    out.push_back({"flash", writeModel({flashMesh()})});
+    out.push_back({"flash_picture", canvas.png()});
+}
+
 }  // namespace
 
 void addGameScreen(Entries& out) {
@@ -394,4 +424,5 @@ void addGameScreen(Entries& out) {
     // Free colouring shows the outlines over the page and no numbers: the
     // overlay stays empty, so nothing covers the player's colours.
     out.push_back({"list_nums_nodigits", writeModel({})});
+    addFlash(out);
 }

@@ -1,6 +1,7 @@
 // Screenshots of the game for review and for the README: the real start-up
 // and frame loop on the built archives, with the page filled through the
-// progress book rather than by clicks (the game tests click).
+// progress book rather than by clicks (the game tests click). The picture the
+// celebration keeps goes to the output folder too, as saved-picture.png.
 //   game_screenshots DATA_FOLDER OUTPUT_FOLDER   (on a display)
 
 #include "app/display.h"
@@ -9,9 +10,11 @@
 #include "app/ticks.h"
 #include "game/colouring.h"
 #include "game/game_screen.h"
+#include "game/kept_picture.h"
 #include "game/page_catalogue.h"
 #include "game/palette.h"
 #include "game/progress_book.h"
+#include "platform/pictures_folder.h"
 #include "scene/animator.h"
 #include "scene/scene_node.h"
 #include "ui/dialog_flags.h"
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
+    keptPicturesFolderSource = [] { return outputFolder; };
     std::filesystem::current_path(argv[1]);
 
     ManualClock::install(1000);
@@ -167,6 +171,9 @@ int main(int argc, char** argv) {
     startCelebration(2);
     runFrames(40);
     saveShot("celebration");
+    finishPictureWrites();
+    if (!lastKeptPicture.empty())
+        std::filesystem::rename(lastKeptPicture, outputFolder + "/saved-picture.png");
 
     progressBook->numberMode = false;
     rebuildPage = true;

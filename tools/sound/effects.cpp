@@ -131,3 +131,26 @@ StereoBuffer makePaintPick() {
     addRoom(out, {0.2, 0.6, 0.1});
     return finish(out, 0.05);
 }
+
+StereoBuffer makeShutter() {
+    // A camera's shutter: the blades snap open and shut, two dry clicks of
+    // filtered noise 70 ms apart, the second a little lower, each with a
+    // small tick of the mechanism under it. Short, so that it never covers
+    // the fills that follow.
+    StereoBuffer out(framesFor(0.2));
+    NoiseSource noise(31);
+    struct Snap {
+        double startSeconds, centreHz, level, tickHz;
+    };
+    // The first a few milliseconds in, so that the sound starts from silence.
+    const Snap snaps[] = {{0.004, 3200, 1.0, 1900}, {0.074, 2300, 0.8, 1400}};
+    for (const Snap& snap : snaps) {
+        Signal click = renderNoiseBurst(noise, 0.05, 0.0005, 0.008);
+        bandpass(click, snap.centreHz, 1.4);
+        mixInto(out, click, framesFor(snap.startSeconds), snap.level, 0);
+        Glide tick{snap.tickHz, snap.tickHz * 0.7, 0.01, 0.0008, 0.01};
+        mixInto(out, renderGlide(tick, 0.05), framesFor(snap.startSeconds), 0.35 * snap.level, 0);
+    }
+    addRoom(out, {0.1, 0.4, 0.08});
+    return finish(out, 0.04);
+}

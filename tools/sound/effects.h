@@ -13,3 +13,4 @@ StereoBuffer makeRightFill();    // "scena.wav": a region filled with the right 
 StereoBuffer makeWrongFill();    // "scena_false.wav": a region clicked with the wrong paint
 StereoBuffer makePageFanfare();  // "finish.wav": a page completed, bubbles rising
 StereoBuffer makePaintPick();    // "banka.wav": a paint tube picked from the palette
+StereoBuffer makeShutter();      // "shutter.wav": the page kept as a picture (Ctrl+S, F12)

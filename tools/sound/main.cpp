@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
             {"scena_false.wav", encodeWav(makeWrongFill())},
             {"finish.wav", encodeWav(makePageFanfare())},
             {"banka.wav", encodeWav(makePaintPick())},
+            {"shutter.wav", encodeWav(makeShutter())},
         };
         std::vector<PakWriterEntry> music = {{"music.wav", encodeWav(makeMusic())}};
         bool written = writeArchive(folder, "sound.pak", effects);

@@ -47,6 +47,17 @@ bool writeFlushedFile(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
+NewFile writeNewFile(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return errno == EEXIST ? NewFile::nameTaken : NewFile::failed;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(path.c_str());
+    return ok ? NewFile::written : NewFile::failed;
+}
+
 bool replaceFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 && syncFolderOf(to);
 }

@@ -13,14 +13,9 @@ namespace {
 constexpr int kReplaceAttempts = 8;
 constexpr DWORD kReplacePauseMs = 125;
 
-}  // namespace
-
-bool writeFlushedFile(const std::string& path, const std::string& bytes) {
-    std::wstring widePath = wideOf(path);
-    HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
+// Writes and flushes all of `bytes` to an open file, closes it, and deletes
+// it again on failure.
+bool writeAndClose(HANDLE file, const std::wstring& widePath, const std::string& bytes) {
     size_t written = 0;
     bool ok = true;
     while (ok && written < bytes.size()) {
@@ -34,6 +29,29 @@ bool writeFlushedFile(const std::string& path, const std::string& bytes) {
     if (!ok)
         DeleteFileW(widePath.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool writeFlushedFile(const std::string& path, const std::string& bytes) {
+    std::wstring widePath = wideOf(path);
+    HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    return writeAndClose(file, widePath, bytes);
+}
+
+NewFile writeNewFile(const std::string& path, const std::string& bytes) {
+    std::wstring widePath = wideOf(path);
+    HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::nameTaken
+                                                                           : NewFile::failed;
+    }
+    return writeAndClose(file, widePath, bytes) ? NewFile::written : NewFile::failed;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
