@@ -692,35 +692,74 @@ TEST(FigureLines, EdgesFollowTheAreaAndLeaveOutThePicturesEdge) {
     EXPECT_TRUE(lines("M0 0 H200 V100 H0 Z").empty()) << "the whole picture has no edge inside";
 }
 
-TEST(FigureLines, NumbersKeepClearOfThemAndARegionTooNarrowBesideOneStopsTheBuild) {
+TEST(FigureLines, NumbersMoveClearOfThemButTheRegionsHoldWhatTheyHeld) {
     // A blue square 28 units wide against the figure's left edge, on the
-    // hard page: room enough beside an outline, too little beside the
-    // heavier line.
+    // hard page: it holds its circle beside the heavier line as beside an
+    // outline, and its number moves off the line.
     std::string strip = "<rect x=\"12\" y=\"30\" width=\"28\" height=\"40\" fill=\"#0000ff\"/>";
     std::string plain = kFigureSquare;
     plain.replace(0, plain.find('>') + 1, "<g>");
     std::string error;
-    CutPage page;
-    EXPECT_TRUE(cutPage(read(svg(kRedBackground + plain, strip)), kFigurePaints, true, page, error))
+    CutPage without, with;
+    ASSERT_TRUE(
+        cutPage(read(svg(kRedBackground + plain, strip)), kFigurePaints, true, without, error))
         << error;
-    EXPECT_FALSE(cutPage(read(svg(kRedBackground + kFigureSquare, strip)), kFigurePaints, true,
-                         page, error));
-    for (const char* words : {"hpage99", "paint 2", "color2el2", "figure lines", "(26, 50)"})
-        EXPECT_NE(error.find(words), std::string::npos) << "'" << words << "' in: " << error;
-    EXPECT_EQ(error.find("color2el1"), std::string::npos) << error;
+    ASSERT_TRUE(
+        cutPage(read(svg(kRedBackground + kFigureSquare, strip)), kFigurePaints, true, with, error))
+        << error;
+    const CutRegion& before = regionOf(without, "color2el2");
+    const CutRegion& after = regionOf(with, "color2el2");
+    EXPECT_EQ(after.area, before.area);
+    EXPECT_NEAR(before.pole.centre.x, 26, 0.3);
+    double beyondOutline = kFigureLineWidth / 2 - kOutlineHalfWidth;
+    EXPECT_NEAR(after.pole.distance, before.pole.distance - beyondOutline / 2, 0.3);
+    EXPECT_LT(after.pole.centre.x, before.pole.centre.x - beyondOutline / 4)
+        << "moved off the line";
 
-    // A wide region beside the figure: its number moves off the line, and
-    // keeps from the line's edge what it keeps from an outline's.
+    // A wide region beside the figure: its number keeps from the line's edge
+    // what it keeps from an outline's.
     std::string wide = "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>";
     std::string bar =
         "<g data-figure=\"bar\"><rect x=\"60\" y=\"-10\" width=\"60\" "
         "height=\"120\" fill=\"#ff0000\"/></g>";
+    CutPage page;
     ASSERT_TRUE(cutPage(read(svg(kRedBackground + wide + bar)), kFigurePaints, false, page, error))
         << error;
     const CutRegion& blue = regionOf(page, "color2el1");
-    double beyondOutline = kFigureLineWidth / 2 - kOutlineHalfWidth;
     EXPECT_NEAR(60 - blue.pole.centre.x - beyondOutline, blue.pole.distance, 0.3);
     EXPECT_NEAR(blue.pole.distance, 30 - beyondOutline / 2, 0.3) << "the line takes its room";
+}
+
+TEST(FigureLines, ANumberWithNoRoomBetweenTwoOfThemStopsTheBuild) {
+    // A blue strip between two figures on the hard page: it holds its
+    // circle, but the heavier lines above and below it pinch its number's
+    // room below the smallest number.
+    const PictureRecord record = {99, 2, {{255, 0, 0}, {0, 0, 255}}, {1, 1}, {2, 2}, 0};
+    auto picture = [](double height) {
+        char hard[400];
+        std::snprintf(hard, sizeof hard,
+                      "<rect x=\"40\" y=\"40\" width=\"120\" height=\"%.1f\" "
+                      "fill=\"#0000ff\"/><g data-figure=\"bottom\"><rect x=\"40\" y=\"%.1f\" "
+                      "width=\"120\" height=\"80\" fill=\"#ff0000\"/></g>",
+                      height, 40 + height);
+        return svg(kRedBackground +
+                       "<g data-figure=\"top\"><rect x=\"40\" y=\"6\" "
+                       "width=\"120\" height=\"34\" fill=\"#0000ff\"/></g>",
+                   hard);
+    };
+    std::string error;
+    for (double height : {27.5, 31.0}) {
+        SCOPED_TRACE(height);
+        CutPage page;
+        ASSERT_TRUE(cutPage(read(picture(height)), record, true, page, error)) << error;
+        PageArchive archive;
+        bool built = buildPageArchive(page, digitAtlas(), archive, error);
+        EXPECT_EQ(built, height > 30) << error;
+        if (built)
+            continue;
+        for (const char* words : {"hpage99", "paint 2", "color2el2", "pixels tall"})
+            EXPECT_NE(error.find(words), std::string::npos) << "'" << words << "' in: " << error;
+    }
 }
 
 TEST(FigureLines, HardShapesBelongToTheFigureTheyLieOnUnlessTheySayOtherwise) {

@@ -96,25 +96,31 @@ bool joinNeighbour(CutPage& page, const Paths& crumb) {
     return true;
 }
 
-// Moves the region's number to the point farthest from both its border and
-// the ink, where the circle its page demands must still fit; numbers keep
-// the same clearance from the ink as from the border.
-void placeClearOfInk(const Paths& inkArea, bool hard, CutRegion& region, const std::string& where,
-                     std::vector<std::string>& problems) {
-    if (combine(region.area, inkArea, ctIntersection, pftNonZero).empty())
+// Moves the region's number to the point farthest from its border, the ink
+// and the figure lines (`keepClear`). The circle its page demands must fit
+// clear of the ink (`inkArea`): numbers keep the same clearance from the ink
+// as from the border. Figure lines, like outlines, take nothing from what a
+// region holds; its number only moves clear of them.
+void placeClearOfInk(const Paths& inkArea, const Paths& keepClear, bool hard, CutRegion& region,
+                     const std::string& where, std::vector<std::string>& problems) {
+    if (combine(region.area, keepClear, ctIntersection, pftNonZero).empty())
         return;
-    std::vector<Ring> clear = fromClipper(combine(region.area, inkArea, ctDifference, pftNonZero));
-    Pole pole = poleOfInaccessibility(clear, 0.25);
-    if (2 * pole.distance < requiredCircle(hard)) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      ": no room for its number clear of the ink and figure lines near %s, the "
-                      "widest circle clear of them is %.2f units across, it needs %.2f",
-                      at(region.pole.centre).c_str(), 2 * pole.distance, requiredCircle(hard));
-        problems.push_back(where + text);
-        return;
+    if (!inkArea.empty() && !combine(region.area, inkArea, ctIntersection, pftNonZero).empty()) {
+        std::vector<Ring> clear =
+            fromClipper(combine(region.area, inkArea, ctDifference, pftNonZero));
+        Pole pole = poleOfInaccessibility(clear, 0.25);
+        if (2 * pole.distance < requiredCircle(hard)) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          ": no room for its number clear of the ink near %s, the widest circle "
+                          "clear of it is %.2f units across, it needs %.2f",
+                          at(region.pole.centre).c_str(), 2 * pole.distance, requiredCircle(hard));
+            problems.push_back(where + text);
+            return;
+        }
     }
-    region.pole = pole;
+    region.pole = poleOfInaccessibility(
+        fromClipper(combine(region.area, keepClear, ctDifference, pftNonZero)), 0.25);
 }
 
 // Whether `p` lies inside the shape as it is filled.
@@ -363,6 +369,7 @@ bool cutPage(const SvgPicture& picture, const PictureRecord& record, bool hard, 
     // of the ink.
     assignFigures(shapes, page);
     page.figureLines = figureLinesOf(page);
+    Paths inkOnly = page.inkArea;
     page.keepClear = page.inkArea;
     if (!page.figureLines.empty()) {
         Paths lines =
@@ -376,7 +383,7 @@ bool cutPage(const SvgPicture& picture, const PictureRecord& record, bool hard, 
     if (!page.keepClear.empty()) {
         for (auto i = numbered.rbegin(); i != numbered.rend(); ++i) {
             CutRegion& region = page.regions[*i];
-            placeClearOfInk(page.keepClear, hard, region,
+            placeClearOfInk(inkOnly, page.keepClear, hard, region,
                             page.name + ": paint " + std::to_string(region.id.paintNumber + 1) +
                                 ", region " + region.id.key + " (" + region.shapeLabel + ")",
                             problems);

@@ -39,10 +39,11 @@ constexpr double kOutlineHalfWidth = 1.15;
 
 // The full width of the line drawn round a figure (see SvgShape::figure), in
 // picture units: twice the outline's, about 4 pixels at 1280x720. It lies
-// centred on the figure's outer edge like the outline. A number keeps the
-// same distance from its visible edge as from an outline's: the circle its
-// region must hold is measured from the outline's half width short of the
-// figure line's edge, as it is measured from the middle of an outline.
+// centred on the figure's outer edge like the outline and, like the outline,
+// takes nothing from the circle a region must hold. A number keeps the same
+// distance from its visible edge as from an outline's: it sits at the point
+// farthest from the border, the ink and the figure line's half width less
+// the outline's, and is sized for the room there.
 constexpr double kFigureLineWidth = 4.6;
 
 struct CutRegion {
@@ -66,8 +67,9 @@ struct CutPage {
     // regions meet any region of another figure or of none, never along the
     // picture's edge. Drawn like the ink, over the outlines there.
     std::vector<SvgStroke> figureLines;
-    ClipperLib::Paths inkArea;    // what the ink and the figure lines cover
-    ClipperLib::Paths keepClear;  // what numbers keep clear of (see kFigureLineWidth)
+    ClipperLib::Paths inkArea;  // what the ink and the figure lines cover
+    ClipperLib::Paths
+        keepClear;  // what numbers keep clear of: the ink, the figure lines' outer part
 };
 
 // The edge of `area` (in picture units) as lines, leaving out every part
@@ -79,7 +81,7 @@ std::vector<Polyline> edgeLinesInside(const ClipperLib::Paths& area, double widt
 // Returns false when the picture does not make a valid page, with every
 // problem found, one a line, each naming the page, paint and region (or
 // shape). The ink cuts nothing; each region's number keeps clear of it and
-// of the figure lines, and a region without room for its number beside them
-// is a problem.
+// of the figure lines, and a region without room for its number beside the
+// ink is a problem.
 bool cutPage(const SvgPicture& picture, const PictureRecord& record, bool hard, CutPage& page,
              std::string& error);
