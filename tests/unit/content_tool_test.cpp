@@ -574,4 +574,221 @@ TEST(InkLayer, TheNumberMovesClearOfAStrokeThroughItsRegionsCentre) {
     }
 }
 
+// ---- figure lines ----
+
+// Two reds and a blue: a red background, and a figure of a blue rectangle
+// whose right half is red, 120 x 80 in the middle of the picture. The
+// pictures are small, so the hard page's smaller circles are the ones that
+// fit; it adds a blue square, or nothing.
+const PictureRecord kFigurePaints = {99, 2, {{255, 0, 0}, {0, 0, 255}}, {2, 1}, {2, 2}, 0};
+const PictureRecord kNoHardShapes = {99, 2, {{255, 0, 0}, {0, 0, 255}}, {2, 1}, {2, 1}, 0};
+const std::string kFigureSquare =
+    "<g data-figure=\"square\"><rect x=\"40\" y=\"10\" width=\"120\" height=\"80\" "
+    "fill=\"#0000ff\"/><rect x=\"100\" y=\"10\" width=\"60\" height=\"80\" "
+    "fill=\"#ff0000\"/></g>";
+
+BuiltPage buildFigures(const std::string& text, const PictureRecord& record) {
+    std::string error;
+    BuiltPage built;
+    EXPECT_TRUE(cutPage(read(text), record, true, built.page, error)) << error;
+    EXPECT_TRUE(buildPageArchive(built.page, digitAtlas(), built.archive, error)) << error;
+    return built;
+}
+
+// How many pixels in a row of the preview are dark (more than half the way
+// to the outlines' ink) from picture x `from` to `to` at picture height y.
+int darkPixels(const RgbaImage& image, double y, double from, double to) {
+    int row = int(std::floor((y + 10) * kPixelsPerUnitAt1080));
+    int dark = 0;
+    for (int x = 0; x < image.width; ++x) {
+        Point p = pictureAt(x, row);
+        if (p.x >= from && p.x <= to && brightness(image, x, row) < 0.5)
+            ++dark;
+    }
+    return dark;
+}
+
+TEST(FigureLines, AFiguresOuterEdgeIsDrawnHeavierThanTheLinesInsideAndAroundIt) {
+    // The same picture with and without the figure: its regions, and the
+    // lines along its inner edge and far from it, stay as they are.
+    std::string plain = kFigureSquare;
+    plain.replace(0, plain.find('>') + 1, "<g>");
+    BuiltPage with = buildFigures(svg(kRedBackground + kFigureSquare), kNoHardShapes);
+    BuiltPage without = buildFigures(svg(kRedBackground + plain), kNoHardShapes);
+    ASSERT_EQ(with.page.regions.size(), 3u);
+    for (size_t i = 0; i < with.page.regions.size(); ++i)
+        EXPECT_EQ(with.page.regions[i].area, without.page.regions[i].area);
+    EXPECT_EQ(with.page.regions[0].figure, "");
+    EXPECT_EQ(with.page.regions[1].figure, "square");
+    ASSERT_EQ(with.page.figureLines.size(), 1u);
+    EXPECT_DOUBLE_EQ(with.page.figureLines[0].width, kFigureLineWidth);
+
+    std::string error;
+    PagePreview figure, none;
+    ASSERT_TRUE(renderPagePreview(with.page, with.archive, figure, error)) << error;
+    ASSERT_TRUE(renderPagePreview(without.page, without.archive, none, error)) << error;
+    // Along a row of the blank page, across the square's left edge and
+    // between its halves.
+    int outer = darkPixels(figure.blank, 30, 30, 50);
+    int inner = darkPixels(figure.blank, 30, 90, 110);
+    EXPECT_EQ(inner, darkPixels(none.blank, 30, 90, 110));
+    EXPECT_GE(inner, 2);
+    EXPECT_GE(outer, 2 * inner) << "the outer edge is twice as heavy";
+    EXPECT_LE(outer, int(std::ceil(kFigureLineWidth * kPixelsPerUnitAt1080)) + 1);
+    EXPECT_NEAR(darkPixels(none.blank, 30, 30, 50), inner, 1) << "without it, one weight";
+    // Coloured, the line is as dark over the paint as on paper.
+    for (double x : {39.0, 40.0, 41.0}) {
+        int column = int(std::floor((x + 10) * kPixelsPerUnitAt1080));
+        int row = int(std::floor((30 + 10) * kPixelsPerUnitAt1080));
+        EXPECT_NEAR(brightness(figure.coloured, column, row), brightness(figure.blank, column, row),
+                    0.05)
+            << x;
+    }
+    // Its top edge too, but not the picture's edge where it runs off.
+    CutPage edge;
+    ASSERT_TRUE(
+        cutPage(read(svg(kRedBackground + "<g data-figure=\"square\"><rect x=\"40\" y=\"-10\" "
+                                          "width=\"120\" height=\"65\" fill=\"#0000ff\"/><rect "
+                                          "x=\"100\" y=\"-10\" width=\"60\" height=\"65\" "
+                                          "fill=\"#ff0000\"/></g>")),
+                kNoHardShapes, true, edge, error))
+        << error;
+    ASSERT_EQ(edge.figureLines.size(), 1u);
+    ASSERT_EQ(edge.figureLines[0].lines.size(), 1u);
+    const Polyline& open = edge.figureLines[0].lines[0];
+    EXPECT_FALSE(open.closed) << "it ends where it meets the picture's edge";
+    for (Point p : open.points)
+        EXPECT_TRUE(p.y > 0 || p.x == 40 || p.x == 160) << p.x << ", " << p.y;
+    EXPECT_NEAR(distanceToLine(open, {100, 55}), 0, 1e-9);
+}
+
+TEST(FigureLines, EdgesFollowTheAreaAndLeaveOutThePicturesEdge) {
+    auto lines = [](const std::string& path) {
+        std::vector<Ring> rings;
+        std::string error;
+        EXPECT_TRUE(flattenPathData(path, Affine{}, rings, error)) << error;
+        return edgeLinesInside(toClipper(rings), 200, 100);
+    };
+    std::vector<Polyline> inside = lines("M20 20 H60 V60 H20 Z");
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_TRUE(inside[0].closed);
+    EXPECT_EQ(inside[0].points.size(), 4u);
+    // A square with a hole: two closed lines.
+    EXPECT_EQ(lines("M20 20 H60 V60 H20 Z M30 30 V50 H50 V30 Z").size(), 2u);
+    // Against the left edge: three sides, open.
+    std::vector<Polyline> side = lines("M0 20 H60 V60 H0 Z");
+    ASSERT_EQ(side.size(), 1u);
+    EXPECT_FALSE(side[0].closed);
+    EXPECT_EQ(side[0].points.size(), 4u);
+    EXPECT_EQ(side[0].points.front().x, 0);
+    EXPECT_EQ(side[0].points.back().x, 0);
+    // Across the picture from top to bottom: its two sides, apart.
+    std::vector<Polyline> band = lines("M80 0 H120 V100 H80 Z");
+    ASSERT_EQ(band.size(), 2u);
+    for (const Polyline& line : band) {
+        EXPECT_EQ(line.points.size(), 2u);
+        EXPECT_EQ(line.points[0].x, line.points[1].x);
+    }
+    EXPECT_TRUE(lines("M0 0 H200 V100 H0 Z").empty()) << "the whole picture has no edge inside";
+}
+
+TEST(FigureLines, NumbersMoveClearOfThemButTheRegionsHoldWhatTheyHeld) {
+    // A blue square 28 units wide against the figure's left edge, on the
+    // hard page: it holds its circle beside the heavier line as beside an
+    // outline, and its number moves off the line.
+    std::string strip = "<rect x=\"12\" y=\"30\" width=\"28\" height=\"40\" fill=\"#0000ff\"/>";
+    std::string plain = kFigureSquare;
+    plain.replace(0, plain.find('>') + 1, "<g>");
+    std::string error;
+    CutPage without, with;
+    ASSERT_TRUE(
+        cutPage(read(svg(kRedBackground + plain, strip)), kFigurePaints, true, without, error))
+        << error;
+    ASSERT_TRUE(
+        cutPage(read(svg(kRedBackground + kFigureSquare, strip)), kFigurePaints, true, with, error))
+        << error;
+    const CutRegion& before = regionOf(without, "color2el2");
+    const CutRegion& after = regionOf(with, "color2el2");
+    EXPECT_EQ(after.area, before.area);
+    EXPECT_NEAR(before.pole.centre.x, 26, 0.3);
+    double beyondOutline = kFigureLineWidth / 2 - kOutlineHalfWidth;
+    EXPECT_NEAR(after.pole.distance, before.pole.distance - beyondOutline / 2, 0.3);
+    EXPECT_LT(after.pole.centre.x, before.pole.centre.x - beyondOutline / 4)
+        << "moved off the line";
+
+    // A wide region beside the figure: its number keeps from the line's edge
+    // what it keeps from an outline's.
+    std::string wide = "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>";
+    std::string bar =
+        "<g data-figure=\"bar\"><rect x=\"60\" y=\"-10\" width=\"60\" "
+        "height=\"120\" fill=\"#ff0000\"/></g>";
+    CutPage page;
+    ASSERT_TRUE(cutPage(read(svg(kRedBackground + wide + bar)), kFigurePaints, false, page, error))
+        << error;
+    const CutRegion& blue = regionOf(page, "color2el1");
+    EXPECT_NEAR(60 - blue.pole.centre.x - beyondOutline, blue.pole.distance, 0.3);
+    EXPECT_NEAR(blue.pole.distance, 30 - beyondOutline / 2, 0.3) << "the line takes its room";
+}
+
+TEST(FigureLines, ANumberWithNoRoomBetweenTwoOfThemStopsTheBuild) {
+    // A blue strip between two figures on the hard page: it holds its
+    // circle, but the heavier lines above and below it pinch its number's
+    // room below the smallest number.
+    const PictureRecord record = {99, 2, {{255, 0, 0}, {0, 0, 255}}, {1, 1}, {2, 2}, 0};
+    auto picture = [](double height) {
+        char hard[400];
+        std::snprintf(hard, sizeof hard,
+                      "<rect x=\"40\" y=\"40\" width=\"120\" height=\"%.1f\" "
+                      "fill=\"#0000ff\"/><g data-figure=\"bottom\"><rect x=\"40\" y=\"%.1f\" "
+                      "width=\"120\" height=\"80\" fill=\"#ff0000\"/></g>",
+                      height, 40 + height);
+        return svg(kRedBackground +
+                       "<g data-figure=\"top\"><rect x=\"40\" y=\"6\" "
+                       "width=\"120\" height=\"34\" fill=\"#0000ff\"/></g>",
+                   hard);
+    };
+    std::string error;
+    for (double height : {27.5, 31.0}) {
+        SCOPED_TRACE(height);
+        CutPage page;
+        ASSERT_TRUE(cutPage(read(picture(height)), record, true, page, error)) << error;
+        PageArchive archive;
+        bool built = buildPageArchive(page, digitAtlas(), archive, error);
+        EXPECT_EQ(built, height > 30) << error;
+        if (built)
+            continue;
+        for (const char* words : {"hpage99", "paint 2", "color2el2", "pixels tall"})
+            EXPECT_NE(error.find(words), std::string::npos) << "'" << words << "' in: " << error;
+    }
+}
+
+TEST(FigureLines, HardShapesBelongToTheFigureTheyLieOnUnlessTheySayOtherwise) {
+    struct Case {
+        const char* what;
+        std::string hard;
+        const char* figure;
+        size_t linesOfSquare;  // its outer edge, and one round a hole
+    };
+    const std::string square = "<rect y=\"20\" width=\"30\" height=\"30\" fill=\"#0000ff\" ";
+    const Case cases[] = {
+        {"a hard shape inside the figure", square + "x=\"55\"/>", "square", 1},
+        {"one said to be of none", square + "x=\"55\" data-figure=\"\"/>", "", 2},
+        {"one outside it", "<rect x=\"6\" y=\"20\" width=\"28\" height=\"28\" fill=\"#0000ff\"/>",
+         "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuiltPage built = buildFigures(svg(kRedBackground + kFigureSquare, c.hard), kFigurePaints);
+        EXPECT_EQ(regionOf(built.page, "color2el2").figure, c.figure);
+        ASSERT_EQ(built.page.figureLines.size(), 1u);
+        EXPECT_EQ(built.page.figureLines[0].lines.size(), c.linesOfSquare);
+    }
+    SvgPicture picture;
+    std::string error;
+    EXPECT_FALSE(readSvgPicture(
+        svg(kRedBackground, "", "<g data-figure=\"square\">" + line("M0 0 H10", 2) + "</g>"),
+        "test.svg", picture, error));
+    EXPECT_NE(error.find("data-figure"), std::string::npos) << error;
+}
+
 }  // namespace

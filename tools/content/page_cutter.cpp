@@ -96,28 +96,147 @@ bool joinNeighbour(CutPage& page, const Paths& crumb) {
     return true;
 }
 
-// Moves the region's number to the point farthest from both its border and
-// the ink, where the circle its page demands must still fit; numbers keep
-// the same clearance from the ink as from the border.
-void placeClearOfInk(const Paths& inkArea, bool hard, CutRegion& region, const std::string& where,
-                     std::vector<std::string>& problems) {
-    if (combine(region.area, inkArea, ctIntersection, pftNonZero).empty())
+// Moves the region's number to the point farthest from its border, the ink
+// and the figure lines (`keepClear`). The circle its page demands must fit
+// clear of the ink (`inkArea`): numbers keep the same clearance from the ink
+// as from the border. Figure lines, like outlines, take nothing from what a
+// region holds; its number only moves clear of them.
+void placeClearOfInk(const Paths& inkArea, const Paths& keepClear, bool hard, CutRegion& region,
+                     const std::string& where, std::vector<std::string>& problems) {
+    if (combine(region.area, keepClear, ctIntersection, pftNonZero).empty())
         return;
-    std::vector<Ring> clear = fromClipper(combine(region.area, inkArea, ctDifference, pftNonZero));
-    Pole pole = poleOfInaccessibility(clear, 0.25);
-    if (2 * pole.distance < requiredCircle(hard)) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      ": no room for its number clear of the ink near %s, the widest circle clear "
-                      "of it is %.2f units across, it needs %.2f",
-                      at(region.pole.centre).c_str(), 2 * pole.distance, requiredCircle(hard));
-        problems.push_back(where + text);
-        return;
+    if (!inkArea.empty() && !combine(region.area, inkArea, ctIntersection, pftNonZero).empty()) {
+        std::vector<Ring> clear =
+            fromClipper(combine(region.area, inkArea, ctDifference, pftNonZero));
+        Pole pole = poleOfInaccessibility(clear, 0.25);
+        if (2 * pole.distance < requiredCircle(hard)) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          ": no room for its number clear of the ink near %s, the widest circle "
+                          "clear of it is %.2f units across, it needs %.2f",
+                          at(region.pole.centre).c_str(), 2 * pole.distance, requiredCircle(hard));
+            problems.push_back(where + text);
+            return;
+        }
     }
-    region.pole = pole;
+    region.pole = poleOfInaccessibility(
+        fromClipper(combine(region.area, keepClear, ctDifference, pftNonZero)), 0.25);
+}
+
+// Whether `p` lies inside the shape as it is filled.
+bool insideShape(const SvgShape& shape, Point p) {
+    Path probe{
+        IntPoint(cInt(std::llround(p.x * kClipperScale)), cInt(std::llround(p.y * kClipperScale)))};
+    Paths rings = toClipper(shape.rings);
+    PolyFillType fill = shape.evenOdd ? pftEvenOdd : pftNonZero;
+    int winding = 0;
+    for (const Path& ring : rings) {
+        int where = PointInPolygon(probe[0], ring);
+        if (where == -1)
+            return true;  // on an edge
+        if (where == 1)
+            winding += Orientation(ring) ? 1 : -1;
+    }
+    return fill == pftEvenOdd ? (winding % 2) != 0 : winding != 0;
+}
+
+// The figure of every region: its shape's own, or for a hard-layer shape
+// that names none, the figure of the topmost standard shape under its
+// number's point (a hard shape that cuts a figure's region finer stays part
+// of it).
+void assignFigures(const std::vector<const SvgShape*>& shapes, CutPage& page) {
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        CutRegion& region = page.regions[i];
+        if (shapes[i]->figure) {
+            region.figure = *shapes[i]->figure;
+            continue;
+        }
+        if (!shapes[i]->hardLayer || region.area.empty())
+            continue;
+        for (size_t j = i; j-- > 0;) {
+            if (!shapes[j]->hardLayer && insideShape(*shapes[j], region.pole.centre)) {
+                region.figure = shapes[j]->figure.value_or("");
+                break;
+            }
+        }
+    }
+}
+
+// One stroke along the outer edge of each figure.
+std::vector<SvgStroke> figureLinesOf(const CutPage& page) {
+    std::vector<std::string> names;
+    for (const CutRegion& region : page.regions)
+        if (!region.figure.empty() &&
+            std::find(names.begin(), names.end(), region.figure) == names.end())
+            names.push_back(region.figure);
+    std::vector<SvgStroke> lines;
+    for (const std::string& name : names) {
+        Paths all;
+        for (const CutRegion& region : page.regions)
+            if (region.figure == name)
+                all.insert(all.end(), region.area.begin(), region.area.end());
+        // Neighbours may round a shared point apart by a step: closing by a
+        // hundredth of a unit shuts the hairline slits that leaves.
+        Paths figure = combine(offsetBy(offsetBy(unionOf(all), 0.01), -0.01),
+                               boxOf(page.width, page.height), ctIntersection, pftNonZero);
+        SvgStroke stroke;
+        stroke.width = kFigureLineWidth;
+        stroke.label = "the line round the figure " + name;
+        stroke.lines = edgeLinesInside(figure, page.width, page.height);
+        if (!stroke.lines.empty())
+            lines.push_back(std::move(stroke));
+    }
+    return lines;
 }
 
 }  // namespace
+
+std::vector<Polyline> edgeLinesInside(const ClipperLib::Paths& area, double width, double height) {
+    const cInt right = cInt(std::llround(width * kClipperScale));
+    const cInt bottom = cInt(std::llround(height * kClipperScale));
+    auto alongBox = [&](const IntPoint& a, const IntPoint& b) {
+        return (a.X == 0 && b.X == 0) || (a.X == right && b.X == right) || (a.Y == 0 && b.Y == 0) ||
+               (a.Y == bottom && b.Y == bottom);
+    };
+    auto point = [](const IntPoint& q) { return Point{q.X / kClipperScale, q.Y / kClipperScale}; };
+    std::vector<Polyline> lines;
+    for (const Path& ring : area) {
+        size_t n = ring.size();
+        if (n < 3 || areaOf({ring}) < kDustArea)
+            continue;
+        // Start just after a stretch along the box, if there is one.
+        size_t start = n;
+        for (size_t i = 0; i < n && start == n; ++i)
+            if (alongBox(ring[i], ring[(i + 1) % n]))
+                start = (i + 1) % n;
+        if (start == n) {
+            Polyline closed;
+            closed.closed = true;
+            for (const IntPoint& q : ring)
+                closed.points.push_back(point(q));
+            lines.push_back(std::move(closed));
+            continue;
+        }
+        Polyline open;
+        open.points.push_back(point(ring[start]));
+        for (size_t k = 0; k < n; ++k) {
+            const IntPoint& a = ring[(start + k) % n];
+            const IntPoint& b = ring[(start + k + 1) % n];
+            if (alongBox(a, b)) {
+                if (open.points.size() >= 2)
+                    lines.push_back(open);
+                open.points.clear();
+            } else if (open.points.empty()) {
+                open.points = {point(a), point(b)};
+            } else {
+                open.points.push_back(point(b));
+            }
+        }
+        if (open.points.size() >= 2)
+            lines.push_back(open);
+    }
+    return lines;
+}
 
 double requiredCircle(bool hard) {
     return (hard ? 24.0 : 44.0) / kPixelsPerUnitAt720;
@@ -172,6 +291,7 @@ bool cutPage(const SvgPicture& picture, const PictureRecord& record, bool hard, 
     // shapes after it leave visible.
     Paths box = boxOf(picture.width, picture.height);
     Paths covered;
+    std::vector<size_t> numbered;  // regions whose numbers keep clear of the lines
     for (size_t i = shapes.size(); i-- > 0;) {
         CutRegion& region = page.regions[i];
         std::string where = page.name + ": paint " + std::to_string(region.id.paintNumber + 1) +
@@ -229,9 +349,8 @@ bool cutPage(const SvgPicture& picture, const PictureRecord& record, bool hard, 
             }
         }
         // Paper-white regions have no number to keep clear.
-        bool numbered = region.id.paintNumber < record.paintCount;
-        if (numbered && !page.inkArea.empty())
-            placeClearOfInk(page.inkArea, hard, region, where, problems);
+        if (region.id.paintNumber < record.paintCount)
+            numbered.push_back(i);
     }
     // Crumbs that no shape beneath took: gaps between shapes, or pockets
     // enclosed by shapes above. Each joins the region it touches most; even
@@ -244,6 +363,30 @@ bool cutPage(const SvgPicture& picture, const PictureRecord& record, bool hard, 
             std::snprintf(text, sizeof text, " (%.1f square units)", areaOf(gap));
             problems.push_back(page.name + ": the shapes leave the picture uncovered near " +
                                at(centreOf(gap)) + text);
+        }
+    }
+    // The figures' outer edges, drawn heavier; numbers keep clear of them and
+    // of the ink.
+    assignFigures(shapes, page);
+    page.figureLines = figureLinesOf(page);
+    Paths inkOnly = page.inkArea;
+    page.keepClear = page.inkArea;
+    if (!page.figureLines.empty()) {
+        Paths lines =
+            strokesArea(page.figureLines, [](const SvgStroke& stroke) { return stroke.width / 2; });
+        page.inkArea = combine(page.inkArea, lines, ctUnion, pftNonZero);
+        Paths beyondOutline = strokesArea(page.figureLines, [](const SvgStroke& stroke) {
+            return stroke.width / 2 - kOutlineHalfWidth;
+        });
+        page.keepClear = combine(page.keepClear, beyondOutline, ctUnion, pftNonZero);
+    }
+    if (!page.keepClear.empty()) {
+        for (auto i = numbered.rbegin(); i != numbered.rend(); ++i) {
+            CutRegion& region = page.regions[*i];
+            placeClearOfInk(inkOnly, page.keepClear, hard, region,
+                            page.name + ": paint " + std::to_string(region.id.paintNumber + 1) +
+                                ", region " + region.id.key + " (" + region.shapeLabel + ")",
+                            problems);
         }
     }
     if (problems.empty())

@@ -198,10 +198,11 @@ Paths inkCore(const std::vector<SvgStroke>& ink) {
 // triangle, so the stroke is cut into its core and the soft band around it,
 // and the band's triangles are split where the tessellator spans a round cap
 // or dot from edge to edge.
-bool appendInk(const CutPage& page, const Paths& box, MeshSpec& mesh) {
-    Paths core = combine(inkCore(page.ink), box, ctIntersection);
+bool appendInk(const CutPage& page, const std::vector<SvgStroke>& strokes, const Paths& box,
+               MeshSpec& mesh) {
+    Paths core = combine(inkCore(strokes), box, ctIntersection);
     Paths band = combine(combine(page.inkArea, box, ctIntersection), core, ctDifference);
-    InkProfile profile(page.ink);
+    InkProfile profile(strokes);
     for (const Paths* piece : {&band, &core}) {
         std::vector<Point> triangles;
         if (!triangulate(fromClipper(*piece), triangles))
@@ -261,6 +262,12 @@ bool buildPageArchive(const CutPage& page, const DigitAtlas& atlas, PageArchive&
     numbers.textureName = kDigitTexture;
     numbers.material = blendedMaterial();
 
+    // Where a figure line is opaque (from 0.6 of the profile's width in from
+    // its edge) it hides the outline along the figure's edge: no outline is
+    // drawn there.
+    Paths underFigureLines = strokesArea(page.figureLines, [](const SvgStroke& stroke) {
+        return stroke.width / 2 - 0.6 * kOutlineHalfWidth;
+    });
     for (const CutRegion& region : page.regions) {
         std::vector<Point> triangles;
         if (!triangulate(region.rings, triangles)) {
@@ -286,6 +293,8 @@ bool buildPageArchive(const CutPage& page, const DigitAtlas& atlas, PageArchive&
         clipper.AddPaths(inner, ptClip, true);
         Paths band;
         clipper.Execute(ctDifference, band, pftNonZero, pftNonZero);
+        if (!underFigureLines.empty())
+            band = combine(band, underFigureLines, ctDifference);
         if (!appendOutline(page, region.rings, band, outlines)) {
             error = regionWhere(page, region) + ": its outline cannot be triangulated";
             return false;
@@ -309,7 +318,10 @@ bool buildPageArchive(const CutPage& page, const DigitAtlas& atlas, PageArchive&
         error = page.name + ": the frame cannot be triangulated";
         return false;
     }
-    if (!page.ink.empty() && !appendInk(page, box, outlines)) {
+    // The ink and the figure lines, drawn alike.
+    std::vector<SvgStroke> strokes = page.ink;
+    strokes.insert(strokes.end(), page.figureLines.begin(), page.figureLines.end());
+    if (!strokes.empty() && !appendInk(page, strokes, box, outlines)) {
         error = page.name + ": the ink cannot be triangulated";
         return false;
     }

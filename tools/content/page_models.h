@@ -12,11 +12,6 @@
 #include <string>
 #include <vector>
 
-// Half the outline's width in picture units: each region draws the half of
-// the line that lies inside it, so a shared border is drawn once, by two
-// halves that meet exactly on it. Full width about 3 pixels at 1920x1080.
-constexpr double kOutlineHalfWidth = 1.15;
-
 // Heights over the regions towards the viewer (game units), numbers over
 // outlines. The overlay is drawn in perspective, so its points are pulled
 // towards the line of sight in proportion (see kEyeInPicture) and project

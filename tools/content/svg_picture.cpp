@@ -265,6 +265,7 @@ struct Inherited {
     double strokeWidth = 0;  // in the element's own units; 0 when not given
     bool roundCaps = false;
     bool roundJoins = false;
+    std::optional<std::string> figure;  // region layers
 };
 
 std::string labelOf(xmlNode* node) {
@@ -390,6 +391,7 @@ struct Reader {
             return fail(node, "unknown fill-rule");
         shape.evenOdd = rule == "evenodd";
         shape.label = labelOf(node);
+        shape.figure = style.figure;
         if (!shapeRings(node, style.transform, shape.rings))
             return false;
         if (shape.rings.empty())
@@ -427,6 +429,11 @@ struct Reader {
     // Takes over the presentation attributes `node` sets, each checked where
     // it stands so that a message names the element that has it wrong.
     bool inherit(xmlNode* node, Inherited& style) {
+        if (hasAttribute(node, "data-figure")) {
+            if (style.layer == Layer::ink)
+                return fail(node, "data-figure marks regions; the ink belongs to no figure");
+            style.figure = attribute(node, "data-figure");
+        }
         std::string fill = attribute(node, "fill");
         if (!fill.empty() && style.layer != Layer::ink) {
             uint32_t colour;

@@ -5,6 +5,7 @@
 // anything else is refused with a message naming the file and the element.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct SvgShape {
     bool evenOdd = false;    // fill-rule evenodd; otherwise nonzero
     std::vector<Ring> rings;
     std::string label;  // "path id=sky, line 12" for messages
+    // The figure it belongs to, from data-figure="name" on it or a group
+    // around it: the outer edge of a figure's regions is drawn in a heavier
+    // line than the lines inside it. Unset: none, or for a hard-layer shape
+    // the figure of the standard shape it lies on; empty: none, said outright.
+    std::optional<std::string> figure;
 };
 
 // A flattened line of the ink layer, open unless the path closed it with Z;
