@@ -57,11 +57,28 @@ const PictureRecord kPictures[kPageCount] = {
 };
 // clang-format on
 
-// In the order of the pictures; the words a child would use.
-const char* const kEnglishNames[kPageCount] = {
-    "scarecrow", "sunflowers", "kitten",  "peacock", "owl-moon",
-    "owl-oak",   "butterfly",  "balloon", "lion",    "snowman",
-    "toucan",    "castle",     "unicorn", "octopus", "hen-and-chicks",
+// In the order of the pictures: the short name that kept pictures' files
+// take, in the words a child would use, and the title the printed book shows.
+struct PictureNames {
+    const char* fileName;
+    const char* title;
+};
+const PictureNames kNames[kPageCount] = {
+    {"scarecrow", "Scarecrow and pumpkins"},
+    {"sunflowers", "Sunflowers and bees"},
+    {"kitten", "Kitten at the window"},
+    {"frog", "Frog among the leaves"},
+    {"owl", "Owl under the moon"},
+    {"log-cabin", "Log cabin at dusk"},
+    {"butterfly", "Butterfly in the garden"},
+    {"balloon", "Hot-air balloon over the village"},
+    {"lion", "Lion under an acacia"},
+    {"snowman", "Snowy cottage and snowman"},
+    {"toucan", "Toucan on a branch"},
+    {"castle", "Castle"},
+    {"unicorn", "Unicorn under a blossom tree"},
+    {"octopus", "Octopus and treasure chest"},
+    {"hen-and-chicks", "Hen and chicks"},
 };
 
 }  // namespace
@@ -75,7 +92,13 @@ const PictureRecord* pictureRecord(int32_t pageId) {
 const char* pictureEnglishName(int32_t pageId) {
     if (pageId < 1 || pageId > kPageCount)
         return nullptr;
-    return kEnglishNames[pageId - 1];
+    return kNames[pageId - 1].fileName;
+}
+
+const char* pictureTitle(int32_t pageId) {
+    if (pageId < 1 || pageId > kPageCount)
+        return nullptr;
+    return kNames[pageId - 1].title;
 }
 
 std::string pageArchiveName(int32_t pageId, bool hard) {

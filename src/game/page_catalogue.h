@@ -64,6 +64,8 @@ const PictureRecord* pictureRecord(int32_t pageId);
 // The picture's short English name, lower case, for file names
 // ("sunflowers"); nullptr for any other id.
 const char* pictureEnglishName(int32_t pageId);
+// The picture's English title ("Sunflowers and bees"); nullptr for any other id.
+const char* pictureTitle(int32_t pageId);
 
 // "page07.pak" or "hpage07.pak".
 std::string pageArchiveName(int32_t pageId, bool hard);

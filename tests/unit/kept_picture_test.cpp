@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(UniquePicture, TakesTheNextFreeNumberAndOverwritesNothing) {
-    const std::string name = "owl-moon-hard-2026-12-14-153012";
+    const std::string name = "owl-hard-2026-12-14-153012";
     std::ofstream(inTemp(name + ".png")) << "first";
     std::ofstream(inTemp(name + "-2.png")) << "second";
 #ifdef _WIN32

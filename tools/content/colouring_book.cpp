@@ -29,24 +29,6 @@ const char* const kDigitFont = "DejaVu Sans Bold";
 const char* const kTitleFont = "DejaVu Sans Bold";
 const char* const kSetFont = "DejaVu Sans";
 
-const char* const kTitles[kPageCount] = {
-    "Scarecrow and pumpkins",
-    "Sunflowers and bees",
-    "Kitten at the window",
-    "Peacock",
-    "Owl under the moon",
-    "Owl among oak leaves",
-    "Butterfly in the garden",
-    "Hot-air balloon over the village",
-    "Lion under an acacia",
-    "Snowy cottage and snowman",
-    "Toucan on a branch",
-    "Castle",
-    "Unicorn under a blossom tree",
-    "Octopus and treasure chest",
-    "Hen and chicks",
-};
-
 const char* setName(bool hard) {
     return hard ? "More detail" : "Standard";
 }
@@ -116,10 +98,6 @@ PaperBox BookPageLayout::drawn() const {
         for (const PaperBox& digit : number.digits)
             all = unite(all, digit);
     return all;
-}
-
-const char* pictureTitle(int32_t pageId) {
-    return pageId >= 1 && pageId <= kPageCount ? kTitles[pageId - 1] : nullptr;
 }
 
 bool layoutBookPage(const CutPage& page, const DigitAtlas& atlas, BookPageLayout& layout,

@@ -7,6 +7,7 @@
 // drawn by Cairo's PDF surface.
 
 #include "digit_atlas.h"
+#include "game/page_catalogue.h"
 #include "page_cutter.h"
 #include "page_models.h"
 
@@ -67,9 +68,6 @@ struct BookPageLayout {
     // Everything the page draws.
     PaperBox drawn() const;
 };
-
-// The English name of a picture, or nullptr for an unknown page id.
-const char* pictureTitle(int32_t pageId);
 
 // Where everything on the printed page of `page` goes. False with a message
 // naming the page, paint and region when a number has no room.
