@@ -1,11 +1,8 @@
 #include "platform/pictures_folder.h"
 
 #include "platform/durable_file.h"
+#include "platform/linux/folders.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -13,13 +10,6 @@ namespace {
 constexpr size_t kMaxUserDirsBytes = 64 * 1024;
 const char* const kPicturesKey = "XDG_PICTURES_DIR";
 const char* const kHomePrefix = "$HOME";
-
-std::string absolutePathFrom(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/')
-        return "";
-    return value;
-}
 
 std::string withoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/')
@@ -55,21 +45,6 @@ std::string folderOfValue(const std::string& value, const std::string& home) {
     if (!value.empty() && value[0] == '/')
         return withoutTrailingSlashes(value);
     return "";
-}
-
-bool isFolder(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool makeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
-        return false;
-    return isFolder(path);
 }
 
 }  // namespace
@@ -113,7 +88,7 @@ std::string keptPicturesFolder() {
         pictures = home + "/Pictures";
     }
     std::string folder = (pictures == "/" ? "" : pictures) + "/nimbletint";
-    return makeFolders(folder) ? folder : "";
+    return makeFolders(folder, 0755) ? folder : "";
 }
 
 std::string (*keptPicturesFolderSource)() = keptPicturesFolder;
