@@ -24,15 +24,6 @@
 
 namespace {
 
-std::vector<uint8_t> lastFrame;
-
-// Each frame drawn, as it goes to the window.
-void captureFrame() {
-    lastFrame.resize(size_t(display->width) * size_t(display->height) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, display->width, display->height, GL_RGB, GL_UNSIGNED_BYTE, lastFrame.data());
-}
-
 class FramePath : public PlayTest {
 protected:
     void SetUp() override {
@@ -72,10 +63,10 @@ TEST_F(FramePath, AStillScreenDrawsNothingAndAnExposeDrawsOneFrame) {
 // cache shows exactly what the frame drawn from the records showed.
 TEST_F(FramePath, ThePictureComesBackFromItsCacheExactlyAsDrawn) {
     const PictureCopy chosen = pictureCopyWay;
-    frameDrawnHook = captureFrame;
+    frameDrawnHook = captureDrawnFrame;
     skipStillFrames = false;
     runFrames(1);
-    const std::vector<uint8_t> drawnWhole = lastFrame;
+    const std::vector<uint8_t> drawnWhole = lastDrawnFrame;
     skipStillFrames = true;
     struct Way {
         const char* name;
@@ -98,7 +89,7 @@ TEST_F(FramePath, ThePictureComesBackFromItsCacheExactlyAsDrawn) {
             runFrames(1);
         }
         EXPECT_EQ(pictureCache.timesPutBack, putBack + 1) << "the last frame came from the cache";
-        EXPECT_TRUE(lastFrame == drawnWhole);
+        EXPECT_TRUE(lastDrawnFrame == drawnWhole);
     }
     clearPictureCache();
     pictureCopyWay = chosen;

@@ -22,14 +22,6 @@
 
 namespace {
 
-std::vector<uint8_t> lastFrame;
-
-void captureFrame() {
-    lastFrame.resize(size_t(display->width) * size_t(display->height) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, display->width, display->height, GL_RGB, GL_UNSIGNED_BYTE, lastFrame.data());
-}
-
 class WindowSwitch : public PlayTest {
 protected:
     // The built interface and first page, whose textures a lost context takes
@@ -43,7 +35,7 @@ protected:
     void SetUp() override {
         skipHelpAtStart();
         PlayTest::SetUp();
-        frameDrawnHook = captureFrame;
+        frameDrawnHook = captureDrawnFrame;
         runFrames(200);  // built, grown in and eased
     }
     void TearDown() override {
@@ -56,7 +48,7 @@ protected:
         runFrames(200);
         forgetDrawnFrames();
         runFrames(1);
-        return lastFrame;
+        return lastDrawnFrame;
     }
 };
 

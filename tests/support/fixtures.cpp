@@ -10,6 +10,8 @@
 #include "scene/scene_node.h"
 #include "settings/settings_file.h"
 
+#include <GL/gl.h>
+
 #include "platform/pictures_folder.h"
 #include "platform/settings_folder.h"
 
@@ -426,4 +428,13 @@ void PlayTest::pressKey(SDLKey key) {
     event.key.keysym.sym = key;
     SDL_PushEvent(&event);
     runFrames(3);
+}
+
+std::vector<uint8_t> lastDrawnFrame;
+
+void captureDrawnFrame() {
+    lastDrawnFrame.resize(size_t(display->width) * size_t(display->height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, display->width, display->height, GL_RGB, GL_UNSIGNED_BYTE,
+                 lastDrawnFrame.data());
 }

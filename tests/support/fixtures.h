@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -55,6 +56,11 @@ void writePageArchives();
 // "langall.pak" and the five language archives: every dialog picture as a
 // small transparent card centred where its widget sits.
 void writeDialogArchives();
+
+// The last frame drawn, RGB rows from the bottom, as it went to the window:
+// set frameDrawnHook to captureDrawnFrame to keep it.
+extern std::vector<uint8_t> lastDrawnFrame;
+void captureDrawnFrame();
 
 struct ProgressBook;
 struct SceneNode;
