@@ -1,4 +1,5 @@
 #include "app/display.h"
+#include "platform/back_buffer.h"
 
 #include "resources/texture.h"
 #include "scene/draw_pass.h"
@@ -16,6 +17,7 @@
 
 Display* display = nullptr;
 bool playInWindow = false;
+bool allowKeptBackBuffer = true;
 
 namespace {
 
@@ -284,6 +286,13 @@ void Display::openWindow(bool firstTime) {
 
     setFixedGlState();
     choosePictureCopy(multisampled);
+    // On a CPU renderer a frame's pixels are its cost: where the window can
+    // show parts of a back buffer that it keeps, a frame that changed a little
+    // draws and shows only that. A GPU keeps its swaps (and their sync to the
+    // screen's refresh).
+    keepsBackBuffer = allowKeptBackBuffer &&
+                      isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) &&
+                      canShowBackBufferParts();
 
     if (height == 0)
         height = 1;
@@ -324,7 +333,17 @@ float Display::screenEdgeY(float depth) const {
 }
 
 void Display::swapBuffers() const {
-    SDL_GL_SwapBuffers();
+    if (keepsBackBuffer)
+        showBackBufferPart(0, 0, width, height);
+    else
+        SDL_GL_SwapBuffers();
+}
+
+void Display::showPart(const ScreenRect& part) const {
+    if (keepsBackBuffer)
+        showBackBufferPart(part.x, part.y, part.width, part.height);
+    else
+        SDL_GL_SwapBuffers();
 }
 
 void setupLighting() {

@@ -4,6 +4,12 @@
 
 struct SDL_Cursor;
 
+// A rectangle of window pixels, from the lower-left corner as GL counts them.
+struct ScreenRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
 // The one OpenGL window, full screen at the desktop's size or a window, its
 // fixed GL state and projection, and the numbers the game needs to lay items
 // out against the screen edges.
@@ -18,6 +24,9 @@ struct Display {
     SDL_Cursor* invisibleCursor = nullptr;        // the system pointer, shown but fully transparent
     int32_t desktopWidth = 0, desktopHeight = 0;  // before the game set a mode
     bool hardwareBlits = false;
+    // Frames are shown from a back buffer that is never swapped, so it still
+    // holds the last frame drawn: a CPU renderer whose window can show a part.
+    bool keepsBackBuffer = false;
 
     // Opens the window (full screen at the desktop size, or a window of
     // windowSizeFor the desktop when playInWindow is set) and sets the GL
@@ -38,15 +47,19 @@ struct Display {
     float screenEdgeX(float depth) const;
     float screenEdgeY(float depth) const;
 
+    // Shows the frame drawn in the back buffer: the whole of it, or only the
+    // part that changed when the back buffer is kept (a swap otherwise).
     void swapBuffers() const;
+    void showPart(const ScreenRect& part) const;
 
 private:
     void openWindow(bool firstTime);
 };
 
 // Globals of the display.
-extern Display* display;   // the window and GL context, from start-up to shutdown
-extern bool playInWindow;  // a window rather than the whole screen (--windowed)
+extern Display* display;          // the window and GL context, from start-up to shutdown
+extern bool playInWindow;         // a window rather than the whole screen (--windowed)
+extern bool allowKeptBackBuffer;  // tests: false draws every frame whole and swaps
 
 // The window's size on a desktop of this size: 1280x720, or the largest 16:9
 // size below it that leaves room for the window's frame.

@@ -41,6 +41,7 @@ int32_t frameDelay = 0;
 bool quitStarted = false;
 bool skipStillFrames = true;
 uint64_t framesDrawn = 0;
+uint64_t framesDrawnInPart = 0;
 void (*frameDrawnHook)() = nullptr;
 uint32_t stillBeforeMemoryReturnMs = 1000;
 uint64_t memoryReturns = 0;
@@ -166,6 +167,7 @@ struct DrawnFrame {
     FrameRecords records;
     int32_t mouseX = 0;
     int32_t mouseY = 0;
+    ScreenRect interfaceBounds;   // where its interface layer was drawn
     uint32_t drawnAt = 0;         // its frame time
     bool memoryReturned = false;  // the heap's free pages went back since
 };
@@ -220,9 +222,49 @@ void drawFrame(const FrameRecords& frame, bool useCache, bool pictureSameAsLast)
     ++framesDrawn;
 }
 
-void rememberDrawnFrame(FrameRecords& frame) {
+// Over a back buffer that still holds the last frame, on the same picture:
+// only the interface layer's old and new places are drawn and shown. The old
+// place gets its picture back from the cache, so the back buffer holds the
+// whole frame again, exactly as a frame drawn whole would.
+void drawChangesOnly(const FrameRecords& frame, const ScreenRect& interfaceBounds) {
+    PartClock::time_point since = PartClock::now();
+    if (timeFrameParts)
+        frameParts = FrameParts{};
+    const ScreenRect changed = unite(lastDrawn.interfaceBounds, interfaceBounds);
+    drawCachedPicturePart(lastDrawn.interfaceBounds);
+    if (!changed.empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(changed.x, changed.y, changed.width, changed.height);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    chargePart(frameParts.drawing, since);
+    readColourUnderMouse();
+    chargePart(frameParts.readBack, since);
+    drawRecords(frame.interface);
+    if (frameDrawnHook != nullptr)
+        frameDrawnHook();
+    chargePart(frameParts.drawing, since);
+    display->showPart(changed);
+    chargePart(frameParts.swap, since);
+    picker.pick();
+    chargePart(frameParts.pick, since);
+    ++framesDrawn;
+    ++framesDrawnInPart;
+}
+
+// Whether this frame may draw only its changes: the picture stayed and is in
+// the cache, the back buffer still holds the last frame, and the window was
+// not uncovered (which asks for all of it to be shown again).
+bool onlyChangesNeedDrawing(const FrameRecords& frame, bool pictureSame) {
+    return pictureSame && display->keepsBackBuffer && backBufferHoldsLastFrame &&
+           !windowUncovered && pictureCacheShows(frame.picture);
+}
+
+void rememberDrawnFrame(FrameRecords& frame, const ScreenRect& interfaceBounds) {
     std::swap(lastDrawn.records, frame);
     lastDrawn.valid = true;
+    lastDrawn.interfaceBounds = interfaceBounds;
     lastDrawn.mouseX = mouseX;
     lastDrawn.mouseY = mouseY;
     lastDrawn.drawnAt = frameTime;
@@ -253,8 +295,13 @@ void drawChangedFrame(FrameRecords& now) {
         returnMemoryWhenStill();
         return;
     }
-    drawFrame(now, true, pictureSame);
-    rememberDrawnFrame(now);
+    const ScreenRect interfaceBounds = screenBounds(now.interface);
+    if (onlyChangesNeedDrawing(now, pictureSame))
+        drawChangesOnly(now, interfaceBounds);
+    else
+        drawFrame(now, true, pictureSame);
+    rememberDrawnFrame(now, interfaceBounds);
+    backBufferHoldsLastFrame = display->keepsBackBuffer;
 }
 
 }  // namespace
@@ -266,6 +313,7 @@ int32_t frameDelayFor(uint32_t startTicks, uint32_t endTicks) {
 
 void forgetDrawnFrames() {
     lastDrawn = DrawnFrame{};
+    backBufferHoldsLastFrame = false;
     frameRecords = FrameRecords{};
     pictureCache = PictureCache{};  // of a window that is gone or about to go
 }
@@ -347,6 +395,7 @@ void renderFrame() {
     } else {
         drawFrame(now, false, false);
         lastDrawn.valid = false;
+        backBufferHoldsLastFrame = false;
     }
 }
 

@@ -6,17 +6,18 @@
 struct SceneNode;
 
 // Globals of the game loop.
-extern std::string settingsPath;  // the settings and progress file; empty when it cannot be saved
-extern SceneNode* pictureRoot;    // drawn first; the colour under the mouse comes from it
-extern SceneNode* interfaceRoot;  // drawn on top, after the colour read-back
-extern SceneNode* dialogHost;     // under pictureRoot; deferred calls and dialogs hang here
-extern uint32_t frameStartTicks;  // ticks at the top of the current iteration
-extern uint32_t frameEndTicks;    // ticks after the frame was rendered
-extern int32_t frameDelay;        // milliseconds slept after the frame
-extern bool quitStarted;          // quitGame has run; the trees are being torn down
-extern bool skipStillFrames;      // draw a frame only when it differs from the last one drawn
-extern uint64_t framesDrawn;      // frames cleared, drawn and swapped since start-up
-extern void (*frameDrawnHook)();  // if set, called with each frame drawn, just before the swap
+extern std::string settingsPath;    // the settings and progress file; empty when it cannot be saved
+extern SceneNode* pictureRoot;      // drawn first; the colour under the mouse comes from it
+extern SceneNode* interfaceRoot;    // drawn on top, after the colour read-back
+extern SceneNode* dialogHost;       // under pictureRoot; deferred calls and dialogs hang here
+extern uint32_t frameStartTicks;    // ticks at the top of the current iteration
+extern uint32_t frameEndTicks;      // ticks after the frame was rendered
+extern int32_t frameDelay;          // milliseconds slept after the frame
+extern bool quitStarted;            // quitGame has run; the trees are being torn down
+extern bool skipStillFrames;        // draw a frame only when it differs from the last one drawn
+extern uint64_t framesDrawn;        // frames drawn and shown since start-up
+extern uint64_t framesDrawnInPart;  // of those, frames that drew and showed only what changed
+extern void (*frameDrawnHook)();    // if set, called with each frame drawn, just before the swap
 extern uint32_t stillBeforeMemoryReturnMs;  // still this long, the heap's free pages go back
 extern uint64_t memoryReturns;              // times they went back since start-up
 extern bool timeFrameParts;                 // benches: time the parts of each frame drawn

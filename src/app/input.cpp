@@ -12,11 +12,13 @@ bool keyConsumed = false;
 SDL_KeyboardEvent lastKey = {};
 bool windowCloseRequested = false;
 bool eventArrived = false;
+bool windowUncovered = false;
 
 void clearFrameInput() {
     keyPressed = false;
     leftPressed = false;
     eventArrived = false;
+    windowUncovered = false;
 }
 
 void applyInputEvent(const SDL_Event& event) {
@@ -69,6 +71,9 @@ bool waits(const SDL_Event& event, PointerPlace pick) {
 void takeInputEvent(const SDL_Event& event, PointerPlace pick) {
     // Any event, an uncovered window included, asks for a fresh frame.
     eventArrived = true;
+    if (event.type == SDL_VIDEOEXPOSE || event.type == SDL_ACTIVEEVENT ||
+        event.type == SDL_VIDEORESIZE)
+        windowUncovered = true;
     if (heldCount == kMostHeldEvents || !waits(event, pick)) {
         applyInputEvent(event);
         return;
@@ -109,5 +114,6 @@ void resetInput() {
     lastKey = {};
     windowCloseRequested = false;
     eventArrived = false;
+    windowUncovered = false;
     heldCount = 0;
 }

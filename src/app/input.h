@@ -18,6 +18,7 @@ extern bool keyConsumed;           // a handler took this frame's key
 extern SDL_KeyboardEvent lastKey;  // the frame's last key-down event
 extern bool windowCloseRequested;  // the desktop asked the window to close
 extern bool eventArrived;          // SDL delivered any event during this frame's pump
+extern bool windowUncovered;       // ...among them an expose or activation: show the whole frame
 
 // Clears the flags that live for one frame; run at the top of each iteration.
 void clearFrameInput();

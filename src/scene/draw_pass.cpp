@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 
 SceneNode* currentNode = nullptr;
 std::vector<SubMesh*> deferredSubMeshes;
@@ -16,6 +17,7 @@ Rgb colourUnderMouse{0, 0, 0};
 FrameRecords frameRecords;
 std::vector<DrawRecord>* recordingInto = nullptr;
 bool walkLit = false;
+bool backBufferHoldsLastFrame = false;
 
 namespace {
 
@@ -149,6 +151,75 @@ void drawRecords(const std::vector<DrawRecord>& records) {
         glDepthMask(GL_TRUE);
     }
     setLit(false);
+}
+
+namespace {
+
+struct PixelBox {
+    double left = 1e30, bottom = 1e30, right = -1e30, top = -1e30;
+};
+
+// Widens the box by one vertex; false when the vertex lies behind the eye,
+// where its place on the window is not a bound.
+bool addVertex(PixelBox& box, const double modelView[16], const double projection[16],
+               const float* vertex) {
+    double eye[4], clip[4];
+    for (int row = 0; row < 4; ++row)
+        eye[row] = modelView[row] * vertex[0] + modelView[4 + row] * vertex[1] +
+                   modelView[8 + row] * vertex[2] + modelView[12 + row];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] +
+                    projection[8 + row] * eye[2] + projection[12 + row] * eye[3];
+    if (clip[3] <= 1e-9)
+        return false;
+    const double x = (clip[0] / clip[3] + 1) / 2 * display->width;
+    const double y = (clip[1] / clip[3] + 1) / 2 * display->height;
+    box = {std::min(box.left, x), std::min(box.bottom, y), std::max(box.right, x),
+           std::max(box.top, y)};
+    return true;
+}
+
+ScreenRect clampedToWindow(double left, double bottom, double right, double top) {
+    const auto x0 = int32_t(std::max(0.0, std::floor(left)));
+    const auto y0 = int32_t(std::max(0.0, std::floor(bottom)));
+    const auto x1 = int32_t(std::min(double(display->width), std::ceil(right)));
+    const auto y1 = int32_t(std::min(double(display->height), std::ceil(top)));
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+ScreenRect screenBounds(const std::vector<DrawRecord>& records) {
+    const ScreenRect whole{0, 0, display->width, display->height};
+    double projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    PixelBox box;
+    for (const DrawRecord& record : records) {
+        if (record.kind == DrawRecord::PickOnly)
+            continue;
+        const DrawnState& state = record.state;
+        for (int32_t vertex = 0; vertex < 3 * state.triangleCount; ++vertex) {
+            if (!addVertex(box, state.modelView, projection, state.positions + 3 * vertex))
+                return whole;
+        }
+    }
+    if (box.right < box.left)
+        return {};
+    // A pixel to spare for the rasterizer's rounding, and one for the edge.
+    return clampedToWindow(box.left - 2, box.bottom - 2, box.right + 2, box.top + 2);
+}
+
+ScreenRect unite(const ScreenRect& a, const ScreenRect& b) {
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int32_t x1 = std::max(a.x + a.width, b.x + b.width);
+    const int32_t y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void readColourUnderMouse() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/display.h"
 #include "resources/sub_mesh.h"
 #include "scene/rgb.h"
 
@@ -37,6 +38,12 @@ struct DrawRecord {
 
 bool sameDrawing(const std::vector<DrawRecord>& a, const std::vector<DrawRecord>& b);
 
+// The window pixels that drawing these records can touch, under the current
+// projection, with a pixel to spare on every side; the whole window when a
+// vertex lies behind the eye, empty when nothing is drawn.
+ScreenRect screenBounds(const std::vector<DrawRecord>& records);
+ScreenRect unite(const ScreenRect& a, const ScreenRect& b);
+
 // What one walk of the two layers met.
 struct FrameRecords {
     std::vector<DrawRecord> picture;    // the picture layer, its blended sub-meshes last
@@ -52,6 +59,8 @@ extern Rgb colourUnderMouse;                     // the picture layer's colour a
 extern FrameRecords frameRecords;                // the records of the current walk
 extern std::vector<DrawRecord>* recordingInto;   // the layer being walked records here
 extern bool walkLit;                             // lighting is on where the walk is now
+extern bool backBufferHoldsLastFrame;  // a kept back buffer still holds the frame last shown;
+                                       // whatever else draws into it clears this
 
 // The walk of one layer: runs its actions and records what it draws, its
 // blended sub-meshes after the rest, in the order met.

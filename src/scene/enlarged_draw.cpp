@@ -65,6 +65,7 @@ RgbImage drawEnlarged(const std::vector<DrawRecord>& records, const WindowArea& 
     image.width = width;
     image.height = height;
     image.pixels.assign(size_t(width) * size_t(height) * 3, 0);
+    backBufferHoldsLastFrame = false;  // the tiles are drawn where the frame was
 
     GLint window[4];
     glGetIntegerv(GL_VIEWPORT, window);

@@ -208,6 +208,15 @@ void drawCachedPicture() {
         drawTextureQuad();
 }
 
+void drawCachedPicturePart(const ScreenRect& part) {
+    if (part.empty())
+        return;
+    glEnable(GL_SCISSOR_TEST);  // blits are cut to it too
+    glScissor(part.x, part.y, part.width, part.height);
+    drawCachedPicture();
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void clearPictureCache() {
     if (pictureCache.framebuffer != 0)
         calls.deleteFramebuffers(1, &pictureCache.framebuffer);

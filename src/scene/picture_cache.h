@@ -48,5 +48,7 @@ bool pictureCacheShows(const std::vector<DrawRecord>& picture);
 bool cachePicture(const std::vector<DrawRecord>& picture);
 // Puts the cached picture back over the whole window, pixel for pixel.
 void drawCachedPicture();
+// Puts back only the part of the cached picture inside the rectangle.
+void drawCachedPicturePart(const ScreenRect& part);
 // Forgets the cached picture and gives its GL objects back.
 void clearPictureCache();

@@ -1,8 +1,10 @@
 // The one path a frame takes: the walk records, the back end draws, and a
 // still screen draws nothing. A picture that stays is put back from its
 // cache, exactly as drawn, each way a renderer may keep it; an expose draws
-// one frame; a generated texture keeps frames coming; and a frame, still or
-// with the mouse moving, allocates nothing.
+// one frame; a generated texture keeps frames coming; a frame where only the
+// brush moved draws and shows only its old and new places, and the screen
+// shows what a frame drawn whole would; and a frame, still or with the mouse
+// moving, allocates nothing.
 
 #include "app/display.h"
 #include "app/game_loop.h"
@@ -22,7 +24,42 @@
 #include <cstdint>
 #include <vector>
 
+#ifndef _WIN32
+// Xlib names its connection Display, as the game names its window.
+#define Display XDisplay
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Display
+#endif
+
 namespace {
+
+// The window's pixels as the X server shows them, bottom row first as GL
+// reads them; empty where they cannot be read.
+std::vector<uint8_t> screenAsShown() {
+    std::vector<uint8_t> pixels;
+#ifndef _WIN32
+    XDisplay* x11 = XOpenDisplay(nullptr);
+    if (x11 == nullptr)
+        return pixels;
+    XImage* image = XGetImage(x11, DefaultRootWindow(x11), 0, 0, unsigned(display->width),
+                              unsigned(display->height), AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        pixels.reserve(size_t(display->width) * size_t(display->height) * 3);
+        for (int y = display->height - 1; y >= 0; --y) {
+            for (int x = 0; x < display->width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                pixels.push_back(uint8_t((pixel & image->red_mask) >> 16));
+                pixels.push_back(uint8_t((pixel & image->green_mask) >> 8));
+                pixels.push_back(uint8_t(pixel & image->blue_mask));
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x11);
+#endif
+    return pixels;
+}
 
 class FramePath : public PlayTest {
 protected:
@@ -94,6 +131,40 @@ TEST_F(FramePath, ThePictureComesBackFromItsCacheExactlyAsDrawn) {
     clearPictureCache();
     pictureCopyWay = chosen;
     pictureTextureNeedsPowerOfTwo = false;
+}
+
+// The brush moves over a still picture: each frame puts the picture back
+// where the brush was and draws it where it is, over the frame before, and
+// shows only that part. The screen and the frame then match a frame drawn
+// whole; an uncovered window is shown whole.
+TEST_F(FramePath, AFrameWhereOnlyTheBrushMovedShowsAsIfDrawnWhole) {
+    if (!display->keepsBackBuffer)
+        GTEST_SKIP() << "this renderer swaps every frame whole";
+    frameDrawnHook = captureDrawnFrame;
+    // The clock stands still, so that the brush's sway is the same in the
+    // frames compared.
+    const Sleeper running = sleeper;
+    sleeper = [](uint32_t) {};
+    const int32_t left = display->width * 2 / 5, top = display->height / 3;
+    const uint64_t inPartBefore = framesDrawnInPart;
+    for (int step = 0; step < 24; ++step)
+        moveMouseTo(left + step * 17, top + (step % 5) * 23);
+    runFrames(3);  // the brush follows the mouse a frame later
+    EXPECT_GE(framesDrawnInPart - inPartBefore, 20u) << "the brush's frames were drawn in part";
+    const std::vector<uint8_t> drawnInPart = lastDrawnFrame;
+    const std::vector<uint8_t> shownInPart = screenAsShown();
+
+    const uint64_t inPart = framesDrawnInPart;
+    pushEvent(SDL_VIDEOEXPOSE);
+    runFrames(1);
+    EXPECT_EQ(framesDrawnInPart, inPart) << "an uncovered window is drawn and shown whole";
+    skipStillFrames = false;  // drawn whole, the picture from its records
+    runFrames(1);
+    EXPECT_TRUE(drawnInPart == lastDrawnFrame) << "the frame drawn in part";
+    const std::vector<uint8_t> shownWhole = screenAsShown();
+    ASSERT_FALSE(shownWhole.empty());
+    EXPECT_TRUE(shownInPart == shownWhole) << "the screen after frames drawn in part";
+    sleeper = running;
 }
 
 TEST_F(FramePath, StillAndMovingFramesAllocateNothing) {
