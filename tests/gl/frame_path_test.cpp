@@ -3,7 +3,8 @@
 // cache, exactly as drawn, each way a renderer may keep it; an expose draws
 // one frame; a generated texture keeps frames coming; a frame where only the
 // brush moved draws and shows only its old and new places, and the screen
-// shows what a frame drawn whole would; and a frame, still or with the mouse
+// shows what a frame drawn whole would, unless the window was uncovered or
+// tiles were drawn where the frame was; and a frame, still or with the mouse
 // moving, allocates nothing.
 
 #include "app/display.h"
@@ -12,6 +13,7 @@
 #include "app/ticks.h"
 #include "resources/procedural_texture.h"
 #include "scene/draw_pass.h"
+#include "scene/enlarged_draw.h"
 #include "scene/picture_cache.h"
 #include "scene/scene_node.h"
 #include "support/allocation_probe.h"
@@ -164,6 +166,27 @@ TEST_F(FramePath, AFrameWhereOnlyTheBrushMovedShowsAsIfDrawnWhole) {
     const std::vector<uint8_t> shownWhole = screenAsShown();
     ASSERT_FALSE(shownWhole.empty());
     EXPECT_TRUE(shownInPart == shownWhole) << "the screen after frames drawn in part";
+    sleeper = running;
+}
+
+// A picture kept to a file is drawn tile by tile where the frame was: the
+// frame after it is drawn whole, not over the tiles.
+TEST_F(FramePath, TheFrameAfterTilesDrawnInTheBackBufferIsDrawnWhole) {
+    if (!display->keepsBackBuffer)
+        GTEST_SKIP() << "this renderer swaps every frame whole";
+    frameDrawnHook = captureDrawnFrame;
+    const Sleeper running = sleeper;
+    sleeper = [](uint32_t) {};
+    const WindowArea area{0, 0, double(display->width), double(display->height)};
+    drawEnlarged(frameRecords.picture, area, 64, 64, 64, Rgb{1, 0, 1});
+    const uint64_t inPart = framesDrawnInPart;
+    moveMouseTo(display->width / 2 + 9, display->height / 2 + 4);
+    EXPECT_EQ(framesDrawnInPart, inPart) << "the frame after the tiles";
+    runFrames(3);  // the brush follows the mouse a frame later
+    const std::vector<uint8_t> afterTiles = lastDrawnFrame;
+    pushEvent(SDL_VIDEOEXPOSE);
+    runFrames(1);
+    EXPECT_TRUE(afterTiles == lastDrawnFrame);
     sleeper = running;
 }
 
