@@ -290,6 +290,7 @@ void Display::openWindow(bool firstTime) {
     // show parts of a back buffer that it keeps, a frame that changed a little
     // draws and shows only that. A GPU keeps its swaps (and their sync to the
     // screen's refresh).
+    sizeSettled = false;
     keepsBackBuffer = allowKeptBackBuffer &&
                       isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) &&
                       canShowBackBufferParts();
@@ -332,11 +333,14 @@ float Display::screenEdgeY(float depth) const {
     return viewCorner[1] * depth / viewCorner[2];
 }
 
-void Display::swapBuffers() const {
-    if (keepsBackBuffer)
+bool Display::swapBuffers() {
+    if (keepsBackBuffer && sizeSettled) {
         showBackBufferPart(0, 0, width, height);
-    else
-        SDL_GL_SwapBuffers();
+        return true;
+    }
+    SDL_GL_SwapBuffers();
+    sizeSettled = true;
+    return false;
 }
 
 void Display::showPart(const ScreenRect& part) const {

@@ -27,6 +27,10 @@ struct Display {
     // Frames are shown from a back buffer that is never swapped, so it still
     // holds the last frame drawn: a CPU renderer whose window can show a part.
     bool keepsBackBuffer = false;
+    // A swap has shown a frame since the window was opened. The renderer
+    // learns a new window's size at a swap: showing a part before that would
+    // read past the back buffer it still has.
+    bool sizeSettled = false;
 
     // Opens the window (full screen at the desktop size, or a window of
     // windowSizeFor the desktop when playInWindow is set) and sets the GL
@@ -47,9 +51,11 @@ struct Display {
     float screenEdgeX(float depth) const;
     float screenEdgeY(float depth) const;
 
-    // Shows the frame drawn in the back buffer: the whole of it, or only the
-    // part that changed when the back buffer is kept (a swap otherwise).
-    void swapBuffers() const;
+    // Shows the whole frame drawn in the back buffer; true when the back
+    // buffer still holds it, false after a swap, which leaves it undefined.
+    bool swapBuffers();
+    // Shows only a part of the frame, from a kept back buffer (a swap where
+    // the back buffer is not kept).
     void showPart(const ScreenRect& part) const;
 
 private:

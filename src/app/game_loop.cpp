@@ -202,8 +202,9 @@ void drawPictureLayer(const std::vector<DrawRecord>& picture, bool useCache, boo
 }
 
 // Draws the frame the walk recorded, reads back the colour under the mouse
-// between the layers (the picture's actions use it), swaps and picks.
-void drawFrame(const FrameRecords& frame, bool useCache, bool pictureSameAsLast) {
+// between the layers (the picture's actions use it), shows it and picks.
+// True when the back buffer still holds the frame.
+bool drawFrame(const FrameRecords& frame, bool useCache, bool pictureSameAsLast) {
     PartClock::time_point since = PartClock::now();
     if (timeFrameParts)
         frameParts = FrameParts{};
@@ -215,11 +216,12 @@ void drawFrame(const FrameRecords& frame, bool useCache, bool pictureSameAsLast)
     if (frameDrawnHook != nullptr)
         frameDrawnHook();
     chargePart(frameParts.drawing, since);
-    display->swapBuffers();
+    const bool kept = display->swapBuffers();
     chargePart(frameParts.swap, since);
     picker.pick();
     chargePart(frameParts.pick, since);
     ++framesDrawn;
+    return kept;
 }
 
 // Over a back buffer that still holds the last frame, on the same picture:
@@ -296,12 +298,13 @@ void drawChangedFrame(FrameRecords& now) {
         return;
     }
     const ScreenRect interfaceBounds = screenBounds(now.interface);
+    bool kept = true;
     if (onlyChangesNeedDrawing(now, pictureSame))
         drawChangesOnly(now, interfaceBounds);
     else
-        drawFrame(now, true, pictureSame);
+        kept = drawFrame(now, true, pictureSame);
     rememberDrawnFrame(now, interfaceBounds);
-    backBufferHoldsLastFrame = display->keepsBackBuffer;
+    backBufferHoldsLastFrame = kept;
 }
 
 }  // namespace
