@@ -1,6 +1,6 @@
 #include "app/display.h"
-#include "platform/back_buffer.h"
 
+#include "platform/back_buffer.h"
 #include "resources/texture.h"
 #include "scene/draw_pass.h"
 #include "scene/picture_cache.h"
@@ -17,7 +17,6 @@
 
 Display* display = nullptr;
 bool playInWindow = false;
-bool allowKeptBackBuffer = true;
 
 namespace {
 
@@ -291,8 +290,7 @@ void Display::openWindow(bool firstTime) {
     // draws and shows only that. A GPU keeps its swaps (and their sync to the
     // screen's refresh).
     sizeSettled = false;
-    keepsBackBuffer = allowKeptBackBuffer &&
-                      isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) &&
+    keepsBackBuffer = isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) &&
                       canShowBackBufferParts();
 
     if (height == 0)

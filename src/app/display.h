@@ -63,9 +63,8 @@ private:
 };
 
 // Globals of the display.
-extern Display* display;          // the window and GL context, from start-up to shutdown
-extern bool playInWindow;         // a window rather than the whole screen (--windowed)
-extern bool allowKeptBackBuffer;  // tests: false draws every frame whole and swaps
+extern Display* display;   // the window and GL context, from start-up to shutdown
+extern bool playInWindow;  // a window rather than the whole screen (--windowed)
 
 // The window's size on a desktop of this size: 1280x720, or the largest 16:9
 // size below it that leaves room for the window's frame.

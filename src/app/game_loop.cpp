@@ -201,14 +201,9 @@ void drawPictureLayer(const std::vector<DrawRecord>& picture, bool useCache, boo
         cachePicture(picture);
 }
 
-// Draws the frame the walk recorded, reads back the colour under the mouse
-// between the layers (the picture's actions use it), shows it and picks.
-// True when the back buffer still holds the frame.
-bool drawFrame(const FrameRecords& frame, bool useCache, bool pictureSameAsLast) {
-    PartClock::time_point since = PartClock::now();
-    if (timeFrameParts)
-        frameParts = FrameParts{};
-    drawPictureLayer(frame.picture, useCache, pictureSameAsLast);
+// After the picture layer: the colour under the mouse is read from it, and
+// the interface layer is drawn over it.
+void drawInterfaceOverPicture(const FrameRecords& frame, PartClock::time_point& since) {
     chargePart(frameParts.drawing, since);
     readColourUnderMouse();
     chargePart(frameParts.readBack, since);
@@ -216,11 +211,31 @@ bool drawFrame(const FrameRecords& frame, bool useCache, bool pictureSameAsLast)
     if (frameDrawnHook != nullptr)
         frameDrawnHook();
     chargePart(frameParts.drawing, since);
-    const bool kept = display->swapBuffers();
+}
+
+// After the frame was shown: the pick for the next frame.
+void pickShownFrame(PartClock::time_point& since) {
     chargePart(frameParts.swap, since);
     picker.pick();
     chargePart(frameParts.pick, since);
     ++framesDrawn;
+}
+
+PartClock::time_point startFrameParts() {
+    if (timeFrameParts)
+        frameParts = FrameParts{};
+    return PartClock::now();
+}
+
+// Draws the frame the walk recorded, reads back the colour under the mouse
+// between the layers (the picture's actions use it), shows it and picks.
+// True when the back buffer still holds the frame.
+bool drawFrame(const FrameRecords& frame, bool useCache, bool pictureSameAsLast) {
+    PartClock::time_point since = startFrameParts();
+    drawPictureLayer(frame.picture, useCache, pictureSameAsLast);
+    drawInterfaceOverPicture(frame, since);
+    const bool kept = display->swapBuffers();
+    pickShownFrame(since);
     return kept;
 }
 
@@ -229,9 +244,7 @@ bool drawFrame(const FrameRecords& frame, bool useCache, bool pictureSameAsLast)
 // place gets its picture back from the cache, so the back buffer holds the
 // whole frame again, exactly as a frame drawn whole would.
 void drawChangesOnly(const FrameRecords& frame, const ScreenRect& interfaceBounds) {
-    PartClock::time_point since = PartClock::now();
-    if (timeFrameParts)
-        frameParts = FrameParts{};
+    PartClock::time_point since = startFrameParts();
     const ScreenRect changed = unite(lastDrawn.interfaceBounds, interfaceBounds);
     drawCachedPicturePart(lastDrawn.interfaceBounds);
     if (!changed.empty()) {
@@ -240,18 +253,9 @@ void drawChangesOnly(const FrameRecords& frame, const ScreenRect& interfaceBound
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     }
-    chargePart(frameParts.drawing, since);
-    readColourUnderMouse();
-    chargePart(frameParts.readBack, since);
-    drawRecords(frame.interface);
-    if (frameDrawnHook != nullptr)
-        frameDrawnHook();
-    chargePart(frameParts.drawing, since);
+    drawInterfaceOverPicture(frame, since);
     display->showPart(changed);
-    chargePart(frameParts.swap, since);
-    picker.pick();
-    chargePart(frameParts.pick, since);
-    ++framesDrawn;
+    pickShownFrame(since);
     ++framesDrawnInPart;
 }
 
