@@ -342,10 +342,7 @@ bool Display::swapBuffers() {
 }
 
 void Display::showPart(const ScreenRect& part) const {
-    if (keepsBackBuffer)
-        showBackBufferPart(part.x, part.y, part.width, part.height);
-    else
-        SDL_GL_SwapBuffers();
+    showBackBufferPart(part.x, part.y, part.width, part.height);
 }
 
 void setupLighting() {

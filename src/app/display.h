@@ -54,8 +54,7 @@ struct Display {
     // Shows the whole frame drawn in the back buffer; true when the back
     // buffer still holds it, false after a swap, which leaves it undefined.
     bool swapBuffers();
-    // Shows only a part of the frame, from a kept back buffer (a swap where
-    // the back buffer is not kept).
+    // Shows only a part of the frame; for a back buffer that is kept.
     void showPart(const ScreenRect& part) const;
 
 private:

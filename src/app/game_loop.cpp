@@ -263,8 +263,8 @@ void drawChangesOnly(const FrameRecords& frame, const ScreenRect& interfaceBound
 // the cache, the back buffer still holds the last frame, and the window was
 // not uncovered (which asks for all of it to be shown again).
 bool onlyChangesNeedDrawing(const FrameRecords& frame, bool pictureSame) {
-    return pictureSame && display->keepsBackBuffer && backBufferHoldsLastFrame &&
-           !windowUncovered && pictureCacheShows(frame.picture);
+    return pictureSame && backBufferHoldsLastFrame && !windowUncovered &&
+           pictureCacheShows(frame.picture);
 }
 
 void rememberDrawnFrame(FrameRecords& frame, const ScreenRect& interfaceBounds) {
