@@ -301,7 +301,9 @@ void drawChangedFrame(FrameRecords& now) {
         returnMemoryWhenStill();
         return;
     }
-    const ScreenRect interfaceBounds = screenBounds(now.interface);
+    // Only a back buffer that is kept is drawn over, where the bounds matter.
+    const ScreenRect interfaceBounds =
+        display->keepsBackBuffer ? screenBounds(now.interface) : ScreenRect{};
     bool kept = true;
     if (onlyChangesNeedDrawing(now, pictureSame))
         drawChangesOnly(now, interfaceBounds);

@@ -75,18 +75,8 @@ protected:
     void TearDown() override {
         frameDrawnHook = nullptr;
         skipStillFrames = true;
-        if (runningSleeper != nullptr)
-            sleeper = runningSleeper;
         PlayTest::TearDown();
     }
-    // The clock stands still, so that the brush's sway is the same in the
-    // frames compared, and each frame drawn is captured.
-    void captureFramesOnAStillClock() {
-        frameDrawnHook = captureDrawnFrame;
-        runningSleeper = sleeper;
-        sleeper = [](uint32_t) {};
-    }
-    Sleeper runningSleeper = nullptr;
     // Frames drawn while the loop runs `count` iterations.
     uint64_t framesDrawnIn(int count) {
         const uint64_t before = framesDrawn;
@@ -152,7 +142,7 @@ TEST_F(FramePath, ThePictureComesBackFromItsCacheExactlyAsDrawn) {
 TEST_F(FramePath, AFrameWhereOnlyTheBrushMovedShowsAsIfDrawnWhole) {
     if (!display->keepsBackBuffer)
         GTEST_SKIP() << "this renderer swaps every frame whole";
-    captureFramesOnAStillClock();
+    frameDrawnHook = captureDrawnFrame;
     const int32_t left = display->width * 2 / 5, top = display->height / 3;
     const uint64_t inPartBefore = framesDrawnInPart;
     for (int step = 0; step < 24; ++step)
@@ -179,7 +169,7 @@ TEST_F(FramePath, AFrameWhereOnlyTheBrushMovedShowsAsIfDrawnWhole) {
 TEST_F(FramePath, TheFrameAfterTilesDrawnInTheBackBufferIsDrawnWhole) {
     if (!display->keepsBackBuffer)
         GTEST_SKIP() << "this renderer swaps every frame whole";
-    captureFramesOnAStillClock();
+    frameDrawnHook = captureDrawnFrame;
     const WindowArea area{0, 0, double(display->width), double(display->height)};
     drawEnlarged(frameRecords.picture, area, 64, 64, 64, Rgb{1, 0, 1});
     const uint64_t inPart = framesDrawnInPart;
